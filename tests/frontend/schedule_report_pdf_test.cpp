@@ -1,0 +1,223 @@
+// Every task report run as the user runs it (its criteria, the preview, Print), its pages then
+// written as a PDF file by the Qt front end on the offscreen platform and read back with
+// poppler's pdftotext and pdfinfo.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datadll/dictionary/categories_table.h"
+#include "datadll/dictionary/globals.h"
+#include "datadll/dictionary/schedule_table.h"
+#include "datadll/dictionary/table_managers.h"
+#include "frontend/qt/page_output.h"
+#include "frontend/qt/page_painter.h"
+#include "program/reports/schedule_reports.h"
+#include "runtime/dates.h"
+#include "runtime/pictures.h"
+#include "runtime/report/text_measure.h"
+#include "support/command_run.h"
+#include "tests/program/window_fixture.h"
+
+namespace vx {
+namespace {
+
+// Monday 15 June 2026 and the two days after it.
+const std::int32_t kMonday = DATE(6, 15, 2026);
+
+class ScheduleReportPdfTest : public test::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (!QCoreApplication::instance()) {
+      const char* was = std::getenv("QT_QPA_PLATFORM");
+      const std::string previous = was ? was : "";
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      app_ = std::make_unique<QApplication>(argc_, argv_);
+      was ? setenv("QT_QPA_PLATFORM", previous.c_str(), 1) : unsetenv("QT_QPA_PLATFORM");
+    }
+    measure_ = std::make_unique<qt::QtTextMeasure>();
+    report::SetTextMeasure(measure_.get());
+    GLO_DATEFORMAT = "d6";  // the user's dates as 15/06/2026
+    TMP_DATESELECT = TMP_CATEGORYSELECT = "";
+    TMP_CATEGORYSELECTED = TMP_ORDERSELECT = "";
+    TMP_DATEFROM = TMP_DATETO = 0;
+    REPORTINCLUDEFUTUREOCCURANCES = 0;
+
+    ASSERT_EQ(ACCESS_CATEGORIES->Open(), 0);
+    for (const char* name : {"Home", "Work"}) {
+      CAT.Category = name;
+      ASSERT_EQ(ACCESS_CATEGORIES->Insert(), 0);
+    }
+    ACCESS_CATEGORIES->Close();
+    ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+    Store("Back up the accounts", "Work", kMonday, "Custom", "Every night, before the office.");
+    Store("Water the plants", "Home", kMonday + 2, "Once", "");
+    SCH.Disabled = SCH.Completed = 1;
+    Store("Renew the licence", "Work", kMonday + 1, "Once", "", true);
+    ACCESS_SCHEDULE->Close();
+  }
+  void TearDown() override {
+    report::SetTextMeasure(nullptr);
+    WindowTest::TearDown();
+    app_.reset();
+  }
+
+  static void Store(const char* description, const char* category, std::int32_t date,
+                    const char* type, const char* message, bool done = false) {
+    SCH = SCHEDULE_RECORD{};
+    SCH.TaskType = "Run Program";
+    SCH.Description = description;
+    SCH.Category = category;
+    SCH.Command = "/usr/bin/true";
+    SCH.ScheduleType = type;
+    if (std::string(type) == "Custom") {
+      SCH.Every = 1;
+      SCH.EveryType = "Days";
+    }
+    SCH.Date = date;
+    SCH.Time = MakeTime(9, 30);
+    SCH.Message = message;
+    SCH.Disabled = SCH.Completed = done ? 1 : 0;
+    ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
+  }
+
+  // Runs the report, lets `drive` answer its windows up to the preview, presses Print there
+  // and writes the printed pages as a PDF file; answers its text (pdftotext -layout) and sets
+  // `pages` from pdfinfo.
+  std::string ReportText(TestDriver& ui, void (*procedure)(), const std::function<void()>& drive,
+                         std::string& pages) {
+    ui.Start(procedure);
+    drive();
+    try {
+      ui.WaitWindow("Print Preview").Control("&Print").Press();
+    } catch (const std::exception& e) {
+      for (const SeenRequest& m : ui.Messages()) ADD_FAILURE() << "box: " << m.text;
+      for (const std::string& t : ui.OpenTitles()) ADD_FAILURE() << "open: " << t;
+      for (const std::string& h : halts_) ADD_FAILURE() << "halt: " << h;
+      for (const auto& b : reporter_.shown) ADD_FAILURE() << "error: " << b.text;
+      throw;
+    }
+    ui.Finish();
+    if (ui.Prints().size() != 1) return "(nothing printed)";
+    const std::string file = (std::filesystem::current_path() / "report.pdf").string();
+    const qt::PrintOutcome written =
+        qt::WritePdf(*ui.Prints()[0].pages, QString::fromStdString(file));
+    if (written.first != report::PrintAnswer::Printed) return written.second;
+    const test::CommandRun info = test::RunCommandLine("pdfinfo '" + file + "'");
+    const std::size_t at = info.output.find("Pages:");
+    pages = at == std::string::npos ? "?" : std::to_string(std::atoi(info.output.c_str() + at + 6));
+    return test::RunCommandLine("pdftotext -layout '" + file + "' -").output;
+  }
+
+  // The criteria: a range, or every task; then Yes to the preview question.
+  static void Criteria(TestDriver& ui, bool range, bool later_runs) {
+    DriverWindow w = ui.WaitWindow("Report Criteria");
+    if (range) {
+      w.Control("Date Range").Choose("Selected");
+      w.Control("From:").Type(FORMAT(kMonday, "@D6"));
+      w.Control("To:").Type(FORMAT(kMonday + 2, "@D6"));
+      w.Control("Include future occurances of tasks").Tick(later_runs);
+    }
+    w.Control("&OK").Press();
+    EXPECT_EQ(ui.WaitMessage(BUTTON_YES).text, "Do you wish to PREVIEW this Report?");
+  }
+
+ private:
+  int argc_ = 1;
+  char name_[14] = "test_frontend";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+  std::unique_ptr<qt::QtTextMeasure> measure_;
+};
+
+TEST_F(ScheduleReportPdfTest, EachReportPrintsItsTitleHeadingsAndTasks) {
+  struct Case {
+    const char* name;
+    void (*procedure)();
+    std::function<void(TestDriver&)> drive;
+    std::vector<std::string> shown;
+    std::vector<std::string> not_shown;
+    const char* pages;
+  };
+  const std::string monday = FORMAT(kMonday, "@D6");
+  const std::string wednesday = FORMAT(kMonday + 2, "@D6");
+  const Case cases[] = {
+      {"all in date order",
+       Print_SCH_AllDateOrder,
+       [](TestDriver&) {},
+       {"Schedule", "Task Type", "Category", "Description", "Command", "Message", "Schedule Type",
+        "Date", "Time", "Advance Warning", "Back up the accounts",
+        "Every night, before the office.", "Water the plants", monday, wednesday, "9:30AM",
+        "Page 1"},
+       {},
+       "1"},
+      {"all in category order",
+       Print_SCH_AllCategoryOrder,
+       [](TestDriver&) {},
+       {"Schedule", "Task Type", "Advance Warning", "Renew the licence", "Water the plants", monday,
+        "Page 1"},
+       {},
+       "1"},
+      {"one category",
+       Print_SCH_OneCategory,
+       [](TestDriver& ui) {
+         DriverWindow picker = ui.WaitWindow("Select a Category");
+         picker.ControlNumber(1).ChooseRow(2);
+         picker.Control("Select").Press();
+       },
+       {"Work", "Date", "Time", "Description", "Back up the accounts", "Renew the licence", monday,
+        "Page 1"},
+       {"Water the plants"},
+       "1"},
+      {"schedule in brief",
+       PrintScheduleBrief,
+       [](TestDriver& ui) { Criteria(ui, false, false); },
+       {"Schedule in Brief", "Date", "Time", "Category", "Description", "Done",
+        "Back up the accounts", "Renew the licence", monday, "Page 1"},
+       {"Complete"},
+       "1"},
+      {"checklist",
+       PrintSchedule,
+       [](TestDriver& ui) { Criteria(ui, false, false); },
+       {"Schedule", "Monday June 15, 2026", "Wednesday June 17, 2026", "Time", "Category",
+        "Description", "Done", "Actual Start", "Actual End", "Initials", "Page 1", "Page 3"},
+       {},
+       "3"},
+      {"complete schedule in brief",
+       PrintScheduleBrief,
+       [](TestDriver& ui) { Criteria(ui, true, true); },
+       {"Complete Schedule in Brief", "Date", "Description", "Back up the accounts", monday,
+        FORMAT(kMonday + 1, "@D6"), wednesday, "Page 1"},
+       {},
+       "1"},
+      {"complete schedule",
+       PrintSchedule,
+       [](TestDriver& ui) { Criteria(ui, true, true); },
+       {"Complete Schedule", "Tuesday June 16, 2026", "Actual Start", "Back up the accounts",
+        "Page 3"},
+       {},
+       "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDriver ui;
+    std::string pages;
+    const std::string text = ReportText(
+        ui, c.procedure, [&] { c.drive(ui); }, pages);
+    for (const std::string& shown : c.shown) {
+      EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+    }
+    for (const std::string& hidden : c.not_shown) {
+      EXPECT_EQ(text.find(hidden), std::string::npos) << hidden << " in\n" << text;
+    }
+    EXPECT_EQ(pages, c.pages);
+  }
+}
+
+}  // namespace
+}  // namespace vx
