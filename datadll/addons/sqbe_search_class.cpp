@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
+#include "datadll/dictionary/vx_files.h"
 #include "runtime/dates.h"
 #include "runtime/expression/evaluate.h"
+#include "runtime/ini_file.h"
 #include "runtime/pictures.h"
 #include "runtime/text_functions.h"
 #include "runtime/window/dialogs.h"
@@ -150,6 +153,7 @@ void SEARCHCLASS0::INIT(std::string_view source, BrowseView* view, BrowseClass* 
   DEFAULTMATCH_CHECK = defaultCheck;
   DEFAULTMATCH_TEXT = defaultText;
   FIELD.clear();
+  SAVECRITERION.clear();
   FIELDINDEX = 0;
   WIZARDPAGE = 1;
   current_ = -1;
@@ -157,6 +161,7 @@ void SEARCHCLASS0::INIT(std::string_view source, BrowseView* view, BrowseClass* 
 
 void SEARCHCLASS0::KILL() {
   FIELD.clear();
+  SAVECRITERION.clear();
   current_ = -1;
 }
 
@@ -403,6 +408,10 @@ bool SEARCHCLASS0::OPENVIEW() {
     return false;
   }
   FILTER = *filter;
+  if (const IniFile* ini = IniInUse();
+      ini && std::atol(ini->Get("OrvelQBE", "ShowFilter", "0").c_str()) > 0) {
+    MESSAGE(FILTER, "Filter");
+  }
   if (VIEWMGR) {
     // A filter the evaluator cannot take (one past its limits) is said, never cut short.
     if (!VIEWMGR->SetFilterExpression(FILTER, "QBE", BrowseClass::AllOrders)) {
