@@ -134,7 +134,8 @@ void SelectClipboardCategory() {
                      .category = [] { return CLC.Category.str(); },
                      .on_tab = true,
                      .icon = "WIZARD.ICO",
-                     .select_icon = "PICK.ICO"});
+                     .select_icon = "PICK.ICO",
+                     .add = UpdateClipboardCategories});
 }
 
 void UpdateClipboardCategories() {
@@ -148,6 +149,9 @@ void UpdateClipboardCategories() {
 
   RecordForm form(window, "UpdateClipboardCategories", *RELATE_CLIPBOARDCATEGORIES,
                   "Clipboard Category");
+  form.Titles({.insert = "Add Clipboard Category",
+               .change = "Change Clipboard Category",
+               .remove = "Delete Clipboard Category"});
   form.OkControl = ok;
   form.CancelControl = cancel;
   form.Run();
