@@ -302,9 +302,11 @@ std::optional<std::string> SEARCHCLASS0::BUILDFILTER(std::string* error) {
       static const char* kOps[] = {"", " = ", " <> ", " > ", " < ", " >= ", " <= "};
       std::string term;
       if (text) {
-        const std::string field = "UPPER(CLIP(" + F + "))";
+        const std::string field = "UPPER(" + F + ")";
         const std::string v = "UPPER(" + Quoted(c.VALUE) + ")";
         const std::string l = "UPPER(" + Quoted(c.LIMIT) + ")";
+        // Ends with and contains compare with the value upper-cased here, as a literal.
+        const std::string upper_v = Quoted(UPPER(c.VALUE));
         const std::string n = std::to_string(c.VALUE.size());
         switch (c.TYPE) {
           case 7:
@@ -317,13 +319,13 @@ std::optional<std::string> SEARCHCLASS0::BUILDFILTER(std::string* error) {
             term = "SUB(" + field + ",1," + n + ") = " + v;
             break;
           case 10:
-            term = "RIGHT(" + field + "," + n + ") = " + v;
+            term = "RIGHT(" + field + "," + n + ") = " + upper_v;
             break;
           case 11:
-            term = "INSTRING(" + v + "," + field + ",1)";
+            term = "INSTRING(" + upper_v + "," + field + ",1)";
             break;
           case 12:
-            term = "~INSTRING(" + v + "," + field + ",1)";
+            term = "~INSTRING(" + upper_v + "," + field + ",1)";
             break;
           default:
             term = field + kOps[c.TYPE] + v;

@@ -7,7 +7,6 @@
 #include "datadll/dictionary/scripting_table.h"
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/utility/zq_browse_class.h"
-#include "datadll/xplore/xplore_class.h"
 #include "framework/request_globals.h"
 #include "framework/table_view.h"
 #include "program/organiser/message_windows.h"
@@ -67,7 +66,7 @@ class MessagesWindow final : public ListWindow {
 
  private:
   MessageBrowse browse_;
-  XPLORECLASS xplore_;  // after the browse it attaches to
+  ListXplore xplore_;  // after the browse it attaches to
   TableView view_;
   int sheet_ = 0, list_ = 0, send_ = 0;
   ListButtons buttons_;

@@ -287,6 +287,34 @@ TEST_F(MessageWindowsTest, AMessageToAContactIsAddressedAndThePickersAreAskedToS
   EXPECT_EQ(stored[1].EmailToGroup.str(), "Family");
 }
 
+// The program's own category picker, as the program registers it: the mass mailing's "..."
+// beside the category is offered, opens the contact categories and fills the field.
+TEST_F(MessageWindowsTest, TheMassMailingsCategoryButtonOpensTheProgramsPickerAndFillsIt) {
+  ASSERT_EQ(ACCESS_CONTACTCATEGORIES->Open(), 0);
+  for (const char* name : {"Clients", "Family"}) {
+    CC.ContactCategory = name;
+    ASSERT_EQ(ACCESS_CONTACTCATEGORIES->Insert(), 0);
+  }
+  ACCESS_CONTACTCATEGORIES->Close();
+  RegisterProgramWindows();
+  DriverWindow w = NewMessage();
+  w.Control("Mail Type:").Choose("Mass Mailing");
+  w.Control("Cate&gory:").Type("");
+  DriverControl pick = w.ControlNumber(w.Control("Cate&gory:").Number() + 1);
+  EXPECT_FALSE(pick.Disabled());
+  pick.Press();
+  DriverWindow picker = ui_.WaitWindow("Select a Category");
+  DriverControl list = NthList(picker, 1);
+  list.ChooseRow(2);
+  picker.Control("&Select").Press();
+  ui_.WaitClosed(picker);
+  EXPECT_EQ(w.Control("Cate&gory:").Value(), "Family");
+  EXPECT_EQ(w.Control("*To:").Value(), "N/A");
+  w.Control("Cancel").Press();
+  ui_.WaitClosed(w);
+  ui_.Finish();
+}
+
 // Started to select, the list hides "Send E-mail" and its Select leaves the message in the
 // step's buffer (and the template step's while the template tools are open).
 TEST_F(MessageWindowsTest, PickingAMessageFillsTheStepsMessageAndTitle) {
