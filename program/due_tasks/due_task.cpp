@@ -89,13 +89,6 @@ void MarkTaskDone(const SavedMoments& saved) {
 bool IsMessageTask() { return SCH.TaskType == "Display Message" || SCH.TaskType == "Both"; }
 bool IsProgramTask() { return SCH.TaskType == "Run Program" || SCH.TaskType == "Both"; }
 
-void RefreshTaskLists(long except) {
-  for (const BROWSESCHEDULETHREADQUEUE_RECORD& entry : BROWSESCHEDULETHREADQUEUE) {
-    if (entry.BROWSESCHEDULETHREAD != except)
-      POST(EVENT_RefreshSchedule, 0, entry.BROWSESCHEDULETHREAD);
-  }
-}
-
 void RefreshTaskBrowses(DueTaskFrame& frame) {
   for (const BROWSESCHEDULETHREADQUEUE_RECORD& entry : BROWSESCHEDULETHREADQUEUE)
     frame.PostEvent(EVENT_RefreshSchedule, entry.BROWSESCHEDULETHREAD);

@@ -1,4 +1,5 @@
 #include "program/due_tasks/reschedule_all_tasks.h"
+#include "program/common/refresh_task_lists.h"
 
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/globals.h"

@@ -1,4 +1,5 @@
 #include "program/due_tasks/task_actions.h"
+#include "program/common/refresh_task_lists.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "program/schedule/birthday_wizard.h"
+#include "program/common/refresh_task_lists.h"
 
 #include <cstdint>
 #include <string>
@@ -12,8 +13,8 @@
 #include "framework/relation_manager.h"
 #include "framework/request_globals.h"
 #include "framework/window_manager.h"
-#include "program/admin/password_validation.h"
 #include "program/common/calendar.h"
+#include "program/common/password_validation.h"
 #include "program/due_tasks/due_task.h"
 #include "program/schedule/birthday_task.h"
 #include "program/schedule/task_defaults.h"

@@ -1,4 +1,5 @@
 #include "program/schedule/update_schedule.h"
+#include "program/common/refresh_task_lists.h"
 
 #include <functional>
 #include <initializer_list>
@@ -16,10 +17,10 @@
 #include "datadll/utility/form_wizard_class.h"
 #include "framework/file_error_sink.h"
 #include "framework/request_globals.h"
-#include "program/admin/password_validation.h"
 #include "program/common/calendar.h"
 #include "program/common/config_store.h"
 #include "program/common/main_procedures.h"
+#include "program/common/password_validation.h"
 #include "program/due_tasks/due_task.h"
 #include "program/recurrence/recurrence.h"
 #include "program/schedule/exceptions_window.h"

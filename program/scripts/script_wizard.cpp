@@ -1,4 +1,5 @@
 #include "program/scripts/script_wizard.h"
+#include "program/common/refresh_task_lists.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,11 +20,10 @@
 #include "framework/relation_manager.h"
 #include "framework/request_globals.h"
 #include "framework/window_manager.h"
-#include "program/admin/password_validation.h"
 #include "program/common/calendar.h"
 #include "program/common/config_store.h"
 #include "program/common/main_procedures.h"
-#include "program/due_tasks/due_task.h"
+#include "program/common/password_validation.h"
 #include "program/recurrence/moments.h"
 #include "program/schedule/exceptions_window.h"
 #include "program/schedule/task_defaults.h"
