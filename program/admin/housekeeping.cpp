@@ -1,5 +1,4 @@
 #include "program/admin/admin_windows.h"
-#include "program/common/refresh_task_lists.h"
 
 #include <filesystem>
 #include <string>
@@ -14,6 +13,7 @@
 #include "framework/window_manager.h"
 #include "program/admin/housekeeping_tasks.h"
 #include "program/common/password_validation.h"
+#include "program/common/refresh_task_lists.h"
 #include "program/due_tasks/due_task.h"
 #include "program/due_tasks/reschedule_all_tasks.h"
 #include "program/script_engine/script_queue.h"

@@ -1,11 +1,11 @@
 #include "program/due_tasks/task_actions.h"
-#include "program/common/refresh_task_lists.h"
 
 #include <array>
 #include <cstdint>
 
 #include "datadll/dictionary/schedule_table.h"
 #include "program/common/play_alarm.h"
+#include "program/common/refresh_task_lists.h"
 #include "program/due_tasks/add_schedule_history.h"
 #include "program/due_tasks/due_task.h"
 #include "program/due_tasks/run_task_program.h"

@@ -1,5 +1,4 @@
 #include "program/schedule/birthday_wizard.h"
-#include "program/common/refresh_task_lists.h"
 
 #include <cstdint>
 #include <string>
@@ -15,6 +14,7 @@
 #include "framework/window_manager.h"
 #include "program/common/calendar.h"
 #include "program/common/password_validation.h"
+#include "program/common/refresh_task_lists.h"
 #include "program/due_tasks/due_task.h"
 #include "program/schedule/birthday_task.h"
 #include "program/schedule/task_defaults.h"

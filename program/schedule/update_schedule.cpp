@@ -1,5 +1,4 @@
 #include "program/schedule/update_schedule.h"
-#include "program/common/refresh_task_lists.h"
 
 #include <functional>
 #include <initializer_list>
@@ -21,6 +20,7 @@
 #include "program/common/config_store.h"
 #include "program/common/main_procedures.h"
 #include "program/common/password_validation.h"
+#include "program/common/refresh_task_lists.h"
 #include "program/due_tasks/due_task.h"
 #include "program/recurrence/recurrence.h"
 #include "program/schedule/exceptions_window.h"

@@ -1,5 +1,4 @@
 #include "program/scripts/script_wizard.h"
-#include "program/common/refresh_task_lists.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,6 +23,7 @@
 #include "program/common/config_store.h"
 #include "program/common/main_procedures.h"
 #include "program/common/password_validation.h"
+#include "program/common/refresh_task_lists.h"
 #include "program/recurrence/moments.h"
 #include "program/schedule/exceptions_window.h"
 #include "program/schedule/task_defaults.h"
