@@ -27,6 +27,7 @@
 #include "program/script_engine/script_queue.h"
 #include "program/shell/main_frame.h"
 #include "program/shell/register_program_windows.h"
+#include "program/windows/format_date.h"
 #include "program/windows/list_window.h"
 #include "runtime/dates.h"
 #include "runtime/events.h"
@@ -197,8 +198,9 @@ TEST_F(MessageWindowsTest, TheFormRequiresToAndSubjectAndFillsTheNameAndSubjectI
   EXPECT_EQ(GetConfigValue("LastEmail"), "carl@to.test");
 }
 
-// "Send Now" sends what the form shows and says so, keeps the form open and stamps nothing;
-// a refused mail says it could not be sent.
+// "Send Now" checks the required fields as OK does and sends nothing while one is empty; then
+// it sends what the form shows and says so, keeps the form open and stamps the stored record's
+// sent date (and only that); a refused mail says it could not be sent.
 TEST_F(MessageWindowsTest, SendNowSendsTheMessageOnScreenAndKeepsTheForm) {
   Store(Mail(1, "bob@to.test", "Stored"));
   ui_.Start([] {
@@ -210,6 +212,13 @@ TEST_F(MessageWindowsTest, SendNowSendsTheMessageOnScreenAndKeepsTheForm) {
     ACCESS_MESSAGES->Close();
   });
   DriverWindow w = ui_.WaitWindow("Edit E-mail Message");
+  w.Control("*Subject:").Type("");
+  w.Control("&Send Now").Press();
+  SeenRequest missing = ui_.WaitMessage(BUTTON_OK);
+  EXPECT_EQ(missing.caption, "Missing Information");
+  EXPECT_EQ(missing.text, "\"Subject\" must be entered.");
+  EXPECT_EQ(server_.Count(), 0U) << "nothing is sent without a subject";
+  EXPECT_EQ(StoredMessages()[0].LastDateSent, 0);
   w.Control("*Subject:").Type("Edited on screen");
   w.Control("&Send Now").Press();
   SeenRequest sent = ui_.WaitMessage(BUTTON_OK);
@@ -228,7 +237,7 @@ TEST_F(MessageWindowsTest, SendNowSendsTheMessageOnScreenAndKeepsTheForm) {
   w.Control("Cancel").Press();
   ui_.WaitClosed(w);
   ui_.Finish();
-  EXPECT_EQ(StoredMessages()[0].LastDateSent, 0);
+  EXPECT_EQ(StoredMessages()[0].LastDateSent, TODAY());
   EXPECT_EQ(StoredMessages()[0].Subject.str(), "Stored");
 }
 
@@ -421,6 +430,10 @@ TEST_F(MessagesOnMainsTickTest, AMessageQueuedFromTheListIsSentOnMainsTickAndSta
   EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"carl@to.test"});
   EXPECT_EQ(mails[0].Header("subject"), "Second");
   ui_.WaitUntil([&] { return Queued() == 0; }, "the step to leave the queue");
+  const std::string today = FormatDate(TODAY());
+  ui_.WaitUntil([&] { return ListOf(list).Cell(2, 5) == today; },
+                "the open list to show the sent date");
+  EXPECT_EQ(ListOf(list).Cell(1, 5), "");
   list.Close();
   ui_.WaitThreadEnded(list.Thread());
   std::vector<MESSAGES_RECORD> stored;
