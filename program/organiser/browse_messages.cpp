@@ -14,6 +14,7 @@
 #include "program/windows/format_date.h"
 #include "program/windows/list_window.h"
 #include "runtime/dates.h"
+#include "runtime/events.h"
 #include "runtime/window/list_format.h"
 
 namespace vx {
@@ -63,6 +64,7 @@ class MessagesWindow final : public ListWindow {
   Level Kill() override;
   Level TakeAccepted() override;
   Level TakeNewSelection() override;
+  Level TakeWindowEvent() override;
 
  private:
   MessageBrowse browse_;
@@ -150,6 +152,12 @@ Level MessagesWindow::TakeAccepted() {
 Level MessagesWindow::TakeNewSelection() {
   TakeOrderTab(sheet_, xplore_, browse_, list_);
   return ListWindow::TakeNewSelection();
+}
+
+// A message sent on another thread (Main's tick, a form) shows its new sent date.
+Level MessagesWindow::TakeWindowEvent() {
+  if (EVENT() == EVENT_RefreshMessages) Reset(true);
+  return ListWindow::TakeWindowEvent();
 }
 
 }  // namespace
