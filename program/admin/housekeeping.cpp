@@ -50,9 +50,9 @@ class HousekeepingWindow final : public WindowManager {
   void Build();
   Level Init() override;
   Level Kill() override;
-  Level TakeAccepted() override;
 
  private:
+  void Wire();  // the commands, each registered for its control
   void RemovePositions();
 
   COLOURTABCLASS tabs_;
@@ -81,6 +81,7 @@ void HousekeepingWindow::Build() {
   groups.String("");
   CancelControl = w.Button("Cl&ose").Icon("EXIT.ICO");
   w.SetCancelButton(CancelControl);
+  Wire();
 }
 
 Level HousekeepingWindow::Init() {
@@ -115,37 +116,41 @@ void HousekeepingWindow::RemovePositions() {
   MESSAGE("All saved window positions have been removed", kTitle, MessageIcon::Information);
 }
 
-Level HousekeepingWindow::TakeAccepted() {
-  const int control = ACCEPTED();
-  if (control == disabled_) {
+void HousekeepingWindow::Wire() {
+  OnAccepted(disabled_, [] {
     if (Confirmed("Remove disabled tasks?")) {
       Report(RemoveFlaggedTasks(TaskFlag::Disabled), "Disabled tasks removed.", "disabled tasks");
     }
-  } else if (control == completed_) {
+  });
+  OnAccepted(completed_, [] {
     if (Confirmed("Remove completed tasks?")) {
       Report(RemoveFlaggedTasks(TaskFlag::Completed), "Completed tasks removed.",
              "completed tasks");
     }
-  } else if (control == todo_) {
+  });
+  OnAccepted(todo_, [] {
     if (Confirmed("Clear To Do list?"))
       Report(ClearToDoList(), "To Do list removed.", "to-do items");
-  } else if (control == redate_) {
+  });
+  OnAccepted(redate_, [this] {
     Update();
     RescheduleAllTasks_GetDate();
     Reset(true);
-  } else if (control == positions_) {
+  });
+  OnAccepted(positions_, [this] {
     if (Confirmed("Reset saved window settings?")) RemovePositions();
-  } else if (control == scripts_) {
+  });
+  OnAccepted(scripts_, [] {
     if (Confirmed("Remove active scripts?")) {
       ScriptQueue.Free();
       MESSAGE("All active scripts have been removed", kTitle, MessageIcon::Information);
     }
-  } else if (control == assign_) {
+  });
+  OnAccepted(assign_, [this] {
     Update();
     Process_AssignCurrentUserToAllTasks();
     Reset(true);
-  }
-  return WindowManager::TakeAccepted();
+  });
 }
 
 }  // namespace

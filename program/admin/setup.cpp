@@ -60,13 +60,13 @@ class OptionsWindow final : public WindowManager {
   void Build();
   Level Init() override;
   Level Kill() override;
-  Level TakeAccepted() override;
   Level TakeNewSelection() override;
   Level TakeCompleted() override;
 
   bool saved() const { return saved_; }
 
  private:
+  void Wire();  // the commands, each registered for its control
   // A number entry with the text that follows it on the same row.
   template <class T>
   void Number(Control& tab, std::string_view prompt, T& value, std::string_view picture, long low,
@@ -190,6 +190,7 @@ void OptionsWindow::Build() {
   OkControl = w.Button("OK").Default();
   CancelControl = w.Button("Cancel");
   w.SetCancelButton(CancelControl);
+  Wire();
 }
 
 Level OptionsWindow::Init() {
@@ -268,21 +269,15 @@ bool OptionsWindow::Save() {
   return true;
 }
 
-Level OptionsWindow::TakeAccepted() {
-  const int control = ACCEPTED();
-  if (control == locked_) {
-    ShowPasswordEntries();
-  } else if (control == external_cm_) {
-    ShowStayOnTop();
-  } else if (control == skip_info_) {
-    MESSAGE(kSkipInfo, "Note", MessageIcon::Information);
-  } else if (control == translate_info_) {
-    MESSAGE(kTranslateInfo, "Info", MessageIcon::Information);
-  } else if (control == test_mail_) {
+void OptionsWindow::Wire() {
+  OnAccepted(locked_, [this] { ShowPasswordEntries(); });
+  OnAccepted(external_cm_, [this] { ShowStayOnTop(); });
+  OnAccepted(skip_info_, [] { MESSAGE(kSkipInfo, "Note", MessageIcon::Information); });
+  OnAccepted(translate_info_, [] { MESSAGE(kTranslateInfo, "Info", MessageIcon::Information); });
+  OnAccepted(test_mail_, [this] {
     Update();
     TestMailSettings();
-  }
-  return WindowManager::TakeAccepted();
+  });
 }
 
 // Not the base's: it would store the screen again over the floors Save applied.

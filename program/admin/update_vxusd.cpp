@@ -20,10 +20,10 @@ class UserTaskForm final : public RecordForm {
   void Build();
   Level Init() override;
   Level Kill() override;
-  Level TakeAccepted() override;
   Level TakeNewSelection() override;
 
  private:
+  void Wire();
   int sheet_ = 0, date_ = 0, time_ = 0, date_calendar_ = 0, warn_date_ = 0, warn_calendar_ = 0;
 };
 
@@ -54,6 +54,7 @@ void UserTaskForm::Build() {
   OkControl = w.Button("&OK").Default();
   CancelControl = w.Button("Cancel");
   w.SetCancelButton(CancelControl);
+  Wire();
 }
 
 Level UserTaskForm::Init() {
@@ -76,19 +77,18 @@ Level UserTaskForm::Init() {
 
 Level UserTaskForm::Kill() { return RecordForm::Kill(); }
 
-Level UserTaskForm::TakeAccepted() {
-  const int control = ACCEPTED();
-  if (control == date_calendar_) {
+// The calendar buttons fill their date fields.
+void UserTaskForm::Wire() {
+  OnAccepted(date_calendar_, [this] {
     US.DATE = Calendar(US.DATE, "None", "Select Starting Date");
     window()[date_].Display();
     return Level_Notify;
-  }
-  if (control == warn_calendar_) {
+  });
+  OnAccepted(warn_calendar_, [this] {
     US.ADVANCEWARNDATE = Calendar(US.ADVANCEWARNDATE, "None", "Select Advanced Warning Date");
     window()[warn_date_].Display();
     return Level_Notify;
-  }
-  return RecordForm::TakeAccepted();
+  });
 }
 
 Level UserTaskForm::TakeNewSelection() {

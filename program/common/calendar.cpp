@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "datadll/dictionary/schedule_table.h"
@@ -40,9 +41,10 @@ class CalendarWindow final : public WindowManager {
   std::int32_t Result() const { return result_; }
 
   Level Init() override;
-  Level TakeAccepted() override;
 
  private:
+  void Wire();
+  void Close(std::int32_t result, long response);
   void ShowMonth();
   void StepMonths(int months);
   void StepYear(int years);
@@ -81,6 +83,7 @@ void CalendarWindow::Build() {
   today_ = buttons.Button("&Today");
   cancel_ = buttons.Button("Cancel");
   w.SetCancelButton(cancel_);
+  Wire();
 }
 
 void CalendarWindow::ShowMonth() {
@@ -134,41 +137,39 @@ Level CalendarWindow::Init() {
   return Level_Benign;
 }
 
-Level CalendarWindow::TakeAccepted() {
-  const int control = ACCEPTED();
-  if (control >= first_day_ && control < first_day_ + kDays) {
-    const std::int32_t date = dates_[static_cast<std::size_t>(control - first_day_)];
-    if (date == 0) return Level_Notify;
-    if (date < TODAY() &&
-        MESSAGE("You have selected a date earlier than today.  Do you wish to use this date?",
-                "Confirm", MessageIcon::Question, BUTTON_YES | BUTTON_NO) != BUTTON_YES) {
+void CalendarWindow::Wire() {
+  // A day button chooses its date; one earlier than today is asked about first.
+  for (int i = 0; i < kDays; ++i) {
+    OnAccepted(first_day_ + i, [this, i] {
+      const std::int32_t date = dates_[static_cast<std::size_t>(i)];
+      if (date == 0) return Level_Notify;
+      if (date < TODAY() &&
+          MESSAGE("You have selected a date earlier than today.  Do you wish to use this date?",
+                  "Confirm", MessageIcon::Question, BUTTON_YES | BUTTON_NO) != BUTTON_YES) {
+        return Level_Notify;
+      }
+      Close(date, RequestCompleted);
       return Level_Notify;
-    }
-    result_ = date;
-    Response = RequestCompleted;
-    PostClose();
-    return Level_Notify;
+    });
   }
-  if (control == today_) {
-    result_ = TODAY();
-    Response = RequestCompleted;
-    PostClose();
-  } else if (control == cancel_) {
-    result_ = passed_;
-    Response = RequestCancelled;
-    PostClose();
-  } else if (control == prev_month_) {
-    StepMonths(-1);
-  } else if (control == next_month_) {
-    StepMonths(1);
-  } else if (control == prev_year_) {
-    StepYear(-1);
-  } else if (control == next_year_) {
-    StepYear(1);
-  } else {
-    return WindowManager::TakeAccepted();
-  }
-  return Level_Notify;
+  const auto on = [this](int control, std::function<void()> job) {
+    OnAccepted(control, [job] {
+      job();
+      return Level_Notify;
+    });
+  };
+  on(today_, [this] { Close(TODAY(), RequestCompleted); });
+  on(cancel_, [this] { Close(passed_, RequestCancelled); });
+  on(prev_month_, [this] { StepMonths(-1); });
+  on(next_month_, [this] { StepMonths(1); });
+  on(prev_year_, [this] { StepYear(-1); });
+  on(next_year_, [this] { StepYear(1); });
+}
+
+void CalendarWindow::Close(std::int32_t result, long response) {
+  result_ = result;
+  Response = response;
+  PostClose();
 }
 
 }  // namespace

@@ -50,13 +50,13 @@ class HotKeyForm final : public RecordForm {
   void Build();
   Level Init() override;
   Level Kill() override;
-  Level TakeAccepted() override;
   Level TakeNewSelection() override;
   Level TakeCompleted() override;
   Level TakeFieldEvent() override;
   void Reset(bool force = false) override;
 
  private:
+  void Wire();
   void RestoreFromHistory(int control);
   void ComposeKey();
   void ShowActionPage();
@@ -140,6 +140,7 @@ void HotKeyForm::Build() {
   }
   for (Control* radio : w[action_].Children()) radio->Alert(kHistoryKey);
   for (Control* radio : w[type].Children()) radio->Alert(kHistoryKey);
+  Wire();
 }
 
 Level HotKeyForm::Init() {
@@ -230,35 +231,35 @@ void HotKeyForm::RunScriptWizard() {
   }
 }
 
-Level HotKeyForm::TakeAccepted() {
-  const int control = ACCEPTED();
-  for (int modifier : modifiers_) {
-    if (control == modifier) ComposeKey();
+void HotKeyForm::Wire() {
+  // A modifier or the key changes the key's text at once.
+  for (const int control :
+       {modifiers_[0], modifiers_[1], modifiers_[2], modifiers_[3], key_list_}) {
+    OnAccepted(control, [this] {
+      ComposeKey();
+      window().Display();
+    });
   }
-  if (control == key_list_) ComposeKey();
-  if (control == modifiers_[0] || control == modifiers_[1] || control == modifiers_[2] ||
-      control == modifiers_[3] || control == key_list_) {
-    window().Display();
+  OnAccepted(action_, [this] { ShowActionPage(); });
+  for (const int control : {back_, next_}) {
+    OnAccepted(control, [this, control] {
+      Update();
+      wizard_.TAKEACCEPTED();
+      if (Locked()) {
+        window().Select(CancelControl);
+      } else {
+        // Each page starts on its first field, so typing goes where the page asks for it.
+        const int first[] = {modifiers_[0], action_, text_box_, OkControl};
+        window().Select(first[std::clamp(wizard_.CurrentTab(), 1, 4) - 1]);
+      }
+      // Reaching the task page builds or changes the task at once.
+      if (control == next_ && wizard_.CurrentTab() == 4 && HOT.Action.clipped() == "Task" &&
+          !Locked()) {
+        RunScriptWizard();
+      }
+      return Level_Notify;
+    });
   }
-  if (control == action_) ShowActionPage();
-  if (control == back_ || control == next_) {
-    Update();
-    wizard_.TAKEACCEPTED();
-    if (Locked()) {
-      window().Select(CancelControl);
-    } else {
-      // Each page starts on its first field, so typing goes where the page asks for it.
-      const int first[] = {modifiers_[0], action_, text_box_, OkControl};
-      window().Select(first[std::clamp(wizard_.CurrentTab(), 1, 4) - 1]);
-    }
-    // Reaching the task page builds or changes the task at once.
-    if (control == next_ && wizard_.CurrentTab() == 4 && HOT.Action.clipped() == "Task" &&
-        !Locked()) {
-      RunScriptWizard();
-    }
-    return Level_Notify;
-  }
-  return RecordForm::TakeAccepted();
 }
 
 Level HotKeyForm::TakeNewSelection() {

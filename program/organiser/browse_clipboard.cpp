@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "datadll/dictionary/clipboard_tables.h"
 #include "datadll/dictionary/dictionary_keys.h"
@@ -111,11 +112,11 @@ class ClipboardWindow final : public ListWindow {
 
   void Build();
   Level Init() override;
-  Level TakeAccepted() override;
   Level TakeNewSelection() override;
   Level TakeWindowEvent() override;
 
  private:
+  void Wire();  // the commands, each registered for its control
   // The entry highlighted into the buffer; false when the list is empty.
   bool Highlighted();
   void CopyToClipboard();
@@ -163,6 +164,7 @@ void ClipboardWindow::Build() {
   w.SetCancelButton(CancelControl);
   w[copy_].Default();
   w.Status(1, "Browsing Records");
+  Wire();
 }
 
 Level ClipboardWindow::Init() {
@@ -281,24 +283,18 @@ void ClipboardWindow::Refresh() {
   browse_.ResetFromView();
 }
 
-Level ClipboardWindow::TakeAccepted() {
-  const int control = ACCEPTED();
-  if (control == copy_) {
-    CopyToClipboard();
-  } else if (control == toggle_) {
-    ToggleSave();
-  } else if (control == view_button_) {
-    View();
-  } else if (control == query_button_) {
-    Query();
-  } else if (control == reset_) {
-    ResetQuery();
-  } else if (control == run_) {
-    RunLinks();
-  } else {
-    return ListWindow::TakeAccepted();
+void ClipboardWindow::Wire() {
+  const std::pair<int, void (ClipboardWindow::*)()> commands[] = {
+      {copy_, &ClipboardWindow::CopyToClipboard}, {toggle_, &ClipboardWindow::ToggleSave},
+      {view_button_, &ClipboardWindow::View},     {query_button_, &ClipboardWindow::Query},
+      {reset_, &ClipboardWindow::ResetQuery},     {run_, &ClipboardWindow::RunLinks},
+  };
+  for (const auto& [control, command] : commands) {
+    OnAccepted(control, [this, command] {
+      (this->*command)();
+      return Level_Notify;
+    });
   }
-  return Level_Notify;
 }
 
 Level ClipboardWindow::TakeNewSelection() {

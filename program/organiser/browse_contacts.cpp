@@ -62,11 +62,11 @@ class ContactsWindow final : public ListWindow {
 
   void Build();
   Level Init() override;
-  Level TakeAccepted() override;
   Level TakeNewSelection() override;
   Level TakeWindowEvent() override;
 
  private:
+  void Wire();  // the commands, each registered for its control
   void PickCategory();
   void EmailContact();
 
@@ -97,6 +97,7 @@ void ContactsWindow::Build() {
   CancelControl = buttons.Button("Cl&ose").Icon("EXIT.ICO");
   w.SetCancelButton(CancelControl);
   w.Status(1, "Browsing Records");
+  Wire();
 }
 
 Level ContactsWindow::Init() {
@@ -145,18 +146,12 @@ void ContactsWindow::EmailContact() {
   NewMessageTo(C_.ClientID);
 }
 
-Level ContactsWindow::TakeAccepted() {
-  const int accepted = ACCEPTED();
-  if (accepted == copy_text_) {
+void ContactsWindow::Wire() {
+  OnAccepted(copy_text_, [this] {
     Update();
     if (browse_.Records() > 0) SETCLIPBOARD(ContactClipboardText(C_));
-    return Level_Benign;
-  }
-  if (accepted == pick_category_) {
-    PickCategory();
-    return Level_Benign;
-  }
-  return ListWindow::TakeAccepted();
+  });
+  OnAccepted(pick_category_, [this] { PickCategory(); });
 }
 
 Level ContactsWindow::TakeWindowEvent() {

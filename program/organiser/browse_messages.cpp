@@ -62,11 +62,11 @@ class MessagesWindow final : public ListWindow {
   void Build();
   Level Init() override;
   Level Kill() override;
-  Level TakeAccepted() override;
   Level TakeNewSelection() override;
   Level TakeWindowEvent() override;
 
  private:
+  void Wire();  // the commands, each registered for its control
   MessageBrowse browse_;
   ListXplore xplore_;  // after the browse it attaches to
   TableView view_;
@@ -92,6 +92,7 @@ void MessagesWindow::Build() {
   CancelControl = buttons.Button("Cl&ose").Icon("EXIT.ICO");
   w.SetCancelButton(CancelControl);
   w.Status(1, "Browsing Records");
+  Wire();
 }
 
 Level MessagesWindow::Init() {
@@ -138,15 +139,14 @@ Level MessagesWindow::Kill() {
   return ListWindow::Kill();
 }
 
-Level MessagesWindow::TakeAccepted() {
-  if (ACCEPTED() == send_) {
+void MessagesWindow::Wire() {
+  OnAccepted(send_, [this] {
     if (browse_.Records() > 0) {
       browse_.UpdateBuffer();
       QueueMessageToSend(M_.EmailID);
     }
     return Level_Notify;
-  }
-  return ListWindow::TakeAccepted();
+  });
 }
 
 Level MessagesWindow::TakeNewSelection() {

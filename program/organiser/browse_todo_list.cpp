@@ -62,11 +62,11 @@ class ToDoListWindow final : public ListWindow {
 
   void Build();
   Level Init() override;
-  Level TakeAccepted() override;
   Level TakeNewSelection() override;
   Level TakeEvent() override;
 
  private:
+  void Wire();  // the commands, each registered for its control
   void ToggleDone();
   void PickCategory();
   void Transfer();
@@ -102,6 +102,7 @@ void ToDoListWindow::Build() {
   CancelControl = buttons.Button("Cl&ose").Icon("EXIT.ICO");
   w.SetCancelButton(CancelControl);
   w.Status(1, "Browsing Records");
+  Wire();
 }
 
 Level ToDoListWindow::Init() {
@@ -165,19 +166,17 @@ void ToDoListWindow::Transfer() {
   window().Select(list_);
 }
 
-Level ToDoListWindow::TakeAccepted() {
-  const int control = ACCEPTED();
-  for (int toggle : toggles_) {
-    if (control == toggle) {
+void ToDoListWindow::Wire() {
+  for (const int toggle : toggles_) {
+    OnAccepted(toggle, [this] {
       ToggleDone();
       return Level_Notify;
-    }
+    });
   }
-  if (control == pick_) {
+  OnAccepted(pick_, [this] {
     PickCategory();
     return Level_Notify;
-  }
-  return ListWindow::TakeAccepted();
+  });
 }
 
 Level ToDoListWindow::TakeEvent() {

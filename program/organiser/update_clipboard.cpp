@@ -25,10 +25,10 @@ class ClipboardForm final : public RecordForm {
 
   void Build();
   Level Init() override;
-  Level TakeAccepted() override;
   Level TakeCompleted() override;
 
  private:
+  void Wire();  // the commands, each registered for its control
   // The category lookup; answers whether a category was chosen.
   bool PickCategory();
   // A typed category is taken when it is blank, "General" or a stored category; else the
@@ -57,6 +57,7 @@ void ClipboardForm::Build() {
   OkControl = w.Button("&OK").Icon("OK.ICO").Default();
   CancelControl = w.Button("Cancel").Icon("cancel.ico");
   w.SetCancelButton(CancelControl);
+  Wire();
 }
 
 Level ClipboardForm::Init() {
@@ -93,18 +94,16 @@ bool ClipboardForm::CategoryAccepted() {
   return false;
 }
 
-Level ClipboardForm::TakeAccepted() {
-  const int control = ACCEPTED();
-  if (control == pick_) {
+void ClipboardForm::Wire() {
+  OnAccepted(pick_, [this] {
     PickCategory();
     return Level_Notify;
-  }
-  if (control == category_) {
+  });
+  OnAccepted(category_, [this] {
     Update();
     CategoryAccepted();
     return Level_Notify;
-  }
-  return RecordForm::TakeAccepted();
+  });
 }
 
 Level ClipboardForm::TakeCompleted() {

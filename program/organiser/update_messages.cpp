@@ -36,11 +36,11 @@ class MessageForm final : public RecordForm {
   void Build();
   Level Init() override;
   Level Kill() override;
-  Level TakeAccepted() override;
   Level TakeCompleted() override;
   Level TakeNewSelection() override;
 
  private:
+  void Wire();  // the commands, each registered for its control
   // Shows the rows the mail type uses and fills an empty recipient from the last one saved.
   void ApplyMailType();
   void ToAccepted();
@@ -92,6 +92,7 @@ void MessageForm::Build() {
   OkControl = w.Button("&OK").Default();
   CancelControl = w.Button("Cancel");
   w.SetCancelButton(CancelControl);
+  Wire();
 }
 
 Level MessageForm::Init() {
@@ -166,44 +167,44 @@ void MessageForm::SendNow() {
   }
 }
 
-Level MessageForm::TakeAccepted() {
-  const int control = ACCEPTED();
+void MessageForm::Wire() {
   Window& w = window();
-  if (control == type_) {
-    ApplyMailType();
-  } else if (control == to_) {
-    ToAccepted();
-  } else if (control == group_) {
-    CategoryChosen();
-  } else if (control == attachment_) {
+  OnAccepted(type_, [this] { ApplyMailType(); });
+  OnAccepted(to_, [this] { ToAccepted(); });
+  OnAccepted(group_, [this] { CategoryChosen(); });
+  // An attachment names an empty subject after its file.
+  OnAccepted(attachment_, [&w] {
     if (!M_.Attachment.blank() && M_.Subject.blank()) {
       M_.Subject = std::filesystem::path(std::string(M_.Attachment.clipped())).filename().string();
       w.Display();
     }
-  } else if (control == to_button_) {
+  });
+  OnAccepted(to_button_, [this, &w] {
     if (auto contacts = ContactPicker(); contacts && ListWindow::Pick(contacts)) {
       AddressMessageToContact(C_.ClientID);
       w.Display();
     }
     return Level_Notify;
-  } else if (control == group_button_) {
+  });
+  OnAccepted(group_button_, [this] {
     if (auto categories = CategoryPicker(); categories && ListWindow::Pick(categories)) {
       M_.EmailToGroup = CC.ContactCategory.view();
       CategoryChosen();
     }
     return Level_Notify;
-  } else if (control == file_button_) {
+  });
+  OnAccepted(file_button_, [&w] {
     std::string file(M_.Attachment.clipped());
     if (FILEDIALOG("Choose a File", file, "All Files|*.*", FILE_KeepDir | FILE_LongName)) {
       M_.Attachment = file;
       w.Display();
     }
     return Level_Notify;
-  } else if (control == send_) {
+  });
+  OnAccepted(send_, [this] {
     SendNow();
     return Level_Notify;
-  }
-  return RecordForm::TakeAccepted();
+  });
 }
 
 Level MessageForm::TakeCompleted() {

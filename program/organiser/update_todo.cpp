@@ -42,11 +42,11 @@ class ToDoForm final : public RecordForm {
   void Build();
   Level Init() override;
   Level Kill() override;
-  Level TakeAccepted() override;
   Level TakeNewSelection() override;
   Level TakeCompleted() override;
 
  private:
+  void Wire();
   bool PriorityInRange();
 
   std::uint8_t opened_done_ = 0;
@@ -82,6 +82,7 @@ void ToDoForm::Build() {
   OkControl = w.Button("&OK").Default();
   CancelControl = w.Button("Cancel");
   w.SetCancelButton(CancelControl);
+  Wire();
 }
 
 Level ToDoForm::Init() {
@@ -109,23 +110,23 @@ bool ToDoForm::PriorityInRange() {
   return false;
 }
 
-Level ToDoForm::TakeAccepted() {
-  const int control = ACCEPTED();
-  if (control == priority_) {
+void ToDoForm::Wire() {
+  OnAccepted(priority_, [this] {
     PriorityInRange();
     return Level_Notify;
-  }
-  if (control == calendar_) {
+  });
+  OnAccepted(calendar_, [this] {
     TDO.CompletionDate = Calendar(TDO.CompletionDate, "None", "Select Completion Date");
     window()[date_].Display();
     return Level_Notify;
-  }
-  if (control == done_ && TDO.Done != 0 && opened_done_ == 0) {
+  });
+  // Ticking Done on an item that was not done stamps when it was done.
+  OnAccepted(done_, [this] {
+    if (TDO.Done == 0 || opened_done_ != 0) return;
     StampToDoDone(TDO);
     window()[date_].Display();
     window()[time_].Display();
-  }
-  return RecordForm::TakeAccepted();
+  });
 }
 
 Level ToDoForm::TakeNewSelection() {

@@ -1,6 +1,7 @@
 #include "program/schedule/birthday_wizard.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "datadll/dictionary/globals.h"
@@ -42,11 +43,12 @@ class BirthdayWizard final : public WindowManager {
   void Build();
   Level Init() override;
   Level Kill() override;
-  Level TakeAccepted() override;
   Level TakeSelected() override;
   Level TakeCompleted() override;
+  Level TakeAccepted() override;
 
  private:
+  void Wire();  // the commands, each registered for its control
   void BuildBirthdatePage(Control& sheet);
   void BuildDetailsPage(Control& sheet);
   void BuildAlarmPage(Control& sheet);
@@ -98,6 +100,7 @@ void BirthdayWizard::Build() {
   next_ = buttons.next;
   OkControl = buttons.ok;
   CancelControl = buttons.cancel;
+  Wire();
 }
 
 void BirthdayWizard::BuildBirthdatePage(Control& sheet) {
@@ -298,32 +301,43 @@ int BirthdayWizard::PageOf(int control) {
   return 0;
 }
 
+// Any other control's accept stores the screen too, as the commands do; OK and Cancel are the
+// manager's.
 Level BirthdayWizard::TakeAccepted() {
   const int control = ACCEPTED();
+  if (control != 0 && control != OkControl && control != CancelControl) window().Update();
+  return WindowManager::TakeAccepted();
+}
+
+void BirthdayWizard::Wire() {
+  // Each command first stores the screen into the record, then does its one job.
+  const auto on = [this](int control, std::function<void()> job) {
+    OnAccepted(control, [this, job] {
+      window().Update();
+      job();
+      return Level_Notify;
+    });
+  };
   Window& w = window();
-  if (control == OkControl || control == CancelControl) return WindowManager::TakeAccepted();
-  if (control != 0) w.Update();
-  if (control == next_) {
-    Next();
-  } else if (control == back_) {
-    Back();
-  } else if (control == occasion_option_) {
+  on(next_, [this] { Next(); });
+  on(back_, [this] { Back(); });
+  on(occasion_option_, [this, &w] {
     BuildTexts();
     w.Display();
-  } else if (control == date_pick_) {
+  });
+  on(date_pick_, [this, &w] {
     if (const std::int32_t chosen = Calendar(date_, "None", "Select Date"); chosen != 0) {
       date_ = chosen;
       w[date_entry_].Display();
     }
-  } else if (control == warn_check_) {
-    WarningControls();
-  } else if (control == alarm_) {
-    AlarmControls();
-  } else if (control == alarm_file_) {
-    RememberAlarm();
-  } else if (control == browse_) {
+  });
+  on(warn_check_, [this] { WarningControls(); });
+  on(alarm_, [this] { AlarmControls(); });
+  on(alarm_file_, [this] { RememberAlarm(); });
+  on(browse_, [this] {
     if (ChooseAlarmFile()) RememberAlarm();
-  } else if (control == play_) {
+  });
+  on(play_, [this, &w] {
     SCH.AlarmFile = std::string(SCH.AlarmFile.clipped());
     if (SCH.AlarmFile.blank()) {
       w.Select(browse_);
@@ -331,10 +345,7 @@ Level BirthdayWizard::TakeAccepted() {
     } else if (!PlayAlarmFile()) {
       w.Select(browse_);
     }
-  } else {
-    return WindowManager::TakeAccepted();
-  }
-  return Level_Notify;
+  });
 }
 
 Level BirthdayWizard::TakeSelected() {

@@ -116,10 +116,10 @@ class CategoriesWindow final : public ListWindow {
 
   void Build();
   Level Init() override;
-  Level TakeAccepted() override;
   Level TakeNewSelection() override;
 
  private:
+  void Wire();  // the commands, each registered for its control
   CategoryBrowse categories_;
   TaskBrowse tasks_;
   ListXplore xplore_;
@@ -149,6 +149,7 @@ void CategoriesWindow::Build() {
   CancelControl = w.Button("Cl&ose").Icon("EXIT.ICO");
   w.SetCancelButton(CancelControl);
   w.Status(1, "Browsing Functions");
+  Wire();
 }
 
 Level CategoriesWindow::Init() {
@@ -183,16 +184,16 @@ Level CategoriesWindow::Init() {
   return Level_Benign;
 }
 
-Level CategoriesWindow::TakeAccepted() {
-  if (ACCEPTED() == task_copy_) {
+void CategoriesWindow::Wire() {
+  // Copy opens the task form on a copy of the highlighted task.
+  OnAccepted(task_copy_, [this] {
     Update();
     if (tasks_.Records() == 0) return Level_Notify;
     GLO_SCH_ID = SCH.ID;
     tasks_.copy = true;
     window().Post(EVENT_Accepted, task_buttons_.insert);
     return Level_Notify;
-  }
-  return ListWindow::TakeAccepted();
+  });
 }
 
 Level CategoriesWindow::TakeNewSelection() {

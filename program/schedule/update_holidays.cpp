@@ -34,10 +34,10 @@ class HolidayForm final : public RecordForm {
   void Build();
   Level Init() override;
   Level Kill() override;
-  Level TakeAccepted() override;
   Level TakeNewSelection() override;
 
  private:
+  void Wire();  // the commands, each registered for its control
   void TypeChanged();
 
   String<20> opened_type_;
@@ -61,6 +61,7 @@ void HolidayForm::Build() {
   OkControl = w.Button("&OK").Default();
   CancelControl = w.Button("Cancel");
   w.SetCancelButton(CancelControl);
+  Wire();
 }
 
 Level HolidayForm::Init() {
@@ -79,15 +80,13 @@ void HolidayForm::TypeChanged() {
   window()[date_].Display();
 }
 
-Level HolidayForm::TakeAccepted() {
-  const int control = ACCEPTED();
-  if (control == calendar_) {
+void HolidayForm::Wire() {
+  OnAccepted(calendar_, [this] {
     HOL.HolidayDate = Calendar(HOL.HolidayDate, "None", "Select Date");
     window()[date_].Display();
     return Level_Notify;
-  }
-  if (control == type_) TypeChanged();
-  return RecordForm::TakeAccepted();
+  });
+  OnAccepted(type_, [this] { TypeChanged(); });
 }
 
 Level HolidayForm::TakeNewSelection() {

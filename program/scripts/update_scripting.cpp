@@ -1,13 +1,12 @@
-#include <algorithm>
-#include <array>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/message_tables.h"
 #include "datadll/dictionary/schedule_table.h"
-#include "datadll/dictionary/scripting_table.h"
-#include "datadll/dictionary/table_managers.h"
 #include "program/common/main_procedures.h"
 #include "program/schedule/program_pickers.h"
 #include "program/script_engine/script_step_wording.h"
@@ -15,51 +14,18 @@
 #include "program/scripts/script_action_help.h"
 #include "program/scripts/script_text_reference.h"
 #include "program/scripts/script_windows.h"
+#include "program/scripts/update_scripting_form.h"
 #include "program/scripts/view_script_keys.h"
-#include "program/windows/record_form.h"
 #include "runtime/dates.h"
-#include "runtime/fixed_string.h"
 #include "runtime/window/dialogs.h"
 
 namespace vx {
-namespace {
+namespace update_scripting {
 
-// The pages of the form, one per kind of action, in the order of the sheet's tabs.
-enum Page {
-  kKeysPage = 1,
-  kFocusPage,
-  kWaitPage,
-  kDisplayPage,
-  kIfWindowPage,
-  kIfTimePage,
-  kIfValuePage,
-  kEndIfPage,
-  kStartPage,
-  kClosePage,
-  kStartScriptPage,
-  kDdePage,
-  kFilePage,
-  kEmailPage,
-  kSetValuePage,
-  kOtherPage,
-  kPages = kOtherPage,
-};
-
-constexpr std::string_view kActions =
-    "Send Keys|Set Focus|Wait|Display Message|If Window...|If Time Elapsed...|If Value...|...End "
-    "If|Start "
-    "Program|Close Program|Start Script|DDE|File Actions|Send Email|Set Value|Exit Script";
-constexpr std::string_view kOther = "Other";
-constexpr std::string_view kFileVerbs =
-    "Copy|Move|Rename|Delete|Recycle|FTP Upload|FTP Download|HTTP Download|Get File Date|Get File "
-    "Time|Get File "
-    "Size|If File Exists|Log Windows|Make Directory|Remove Directory";
-constexpr std::string_view kScriptModes =
-    "Insert (Execute and continue)|Jump to (Execute and skip)|Append";
-constexpr std::string_view kComparisons = "=|<|<=|=>|>|<>";
-constexpr std::string_view kNothingRequired = "No information is required for this action.";
 constexpr std::size_t kUserWidth = 128;
 constexpr std::size_t kPasswordWidth = 127;
+
+namespace {
 
 bool ListHolds(std::string_view list, std::string_view item) {
   for (std::size_t start = 0;;) {
@@ -69,6 +35,8 @@ bool ListHolds(std::string_view list, std::string_view item) {
     start = bar + 1;
   }
 }
+
+}  // namespace
 
 Page PageOf(std::string_view action) {
   if (action == "Send Keys" || action == "Send Keystrokes") return kKeysPage;
@@ -88,6 +56,8 @@ Page PageOf(std::string_view action) {
   if (action == "Set Value") return kSetValuePage;
   return kOtherPage;
 }
+
+namespace {
 
 std::string Cut(std::string_view text, std::size_t width) {
   return std::string(CutUtf8(ClipView(text), width));
@@ -112,276 +82,7 @@ FileLayout FileLayoutOf(std::string_view verb) {
   return {"&From:", "&To:", true, true, false};  // Copy, Move, Rename, Recycle
 }
 
-class ScriptStepForm final : public RecordForm {
- public:
-  explicit ScriptStepForm(Window& window)
-      : RecordForm(window, "UpdateScripting", *RELATE_SCRIPTING, "Script Action") {}
-
-  void Build();
-  Level Init() override;
-  Level TakeEvent() override;
-  Level TakeAccepted() override;
-  Level TakeWindowEvent() override;
-  Level TakeCompleted() override;
-
- private:
-  // The tabs of the sheet, one kind of step each.
-  void BuildKeysPage(Control& page);
-  void BuildFocusPage(Control& page);
-  void BuildWaitPage(Control& page);
-  void BuildDisplayPage(Control& page);
-  void BuildIfWindowPage(Control& page);
-  void BuildIfTimePage(Control& page);
-  void BuildIfValuePage(Control& page);
-  void BuildNothingPage(Control& page);
-  void BuildStartPage(Control& page);
-  void BuildClosePage(Control& page);
-  void BuildStartScriptPage(Control& page);
-  void BuildDdePage(Control& page);
-  void BuildFilePage(Control& page);
-  void BuildEmailPage(Control& page);
-  void BuildSetValuePage(Control& page);
-  void LoadVariables();
-  void ShowAction();
-  void ShowPage(Page page);
-  void FollowWaitMode();
-  void FollowFileAction();
-  void ShowContents();
-  void ShowMessage();
-  void RefillWindowChoices();
-  void PickContents(std::string_view title, void (*picker)());
-  void PickFile(String<255>& field, std::string_view filter);
-  bool CopyVariablesIntoRow();
-
-  // The window variables: what the row holds packed or under another field's name.
-  String<27> choice_;
-  String<6> wait_mode_;
-  String<80> message_, title_;
-  std::int32_t use_dialog_ = 0;
-  String<255> host_;
-  String<128> user_, password_;
-  String<20> other_;
-  std::string help_;
-  String<10> modifier_, key_, value_name_;
-  String<20> file_action_;
-  String<30> script_mode_;
-  String<2> comparison_;
-  std::string wait_contents_, focus_contents_, if_contents_;
-  std::string send_to_, subject_;
-
-  Page page_ = kKeysPage;
-  bool copying_ = false;  // the variables are being copied into the row: the page stays
-  int action_ = 0, sheet_ = 0, help_text_ = 0;
-  std::array<int, kPages + 1> tabs_{};
-  int append_key_ = 0, append_value_ = 0, key_list_ = 0;
-  int focus_title_ = 0, focus_advanced_ = 0;
-  int wait_seconds_ = 0, wait_title_ = 0, wait_advanced_ = 0, wait_mode_option_ = 0;
-  int if_title_ = 0, if_advanced_ = 0;
-  int value_names_ = 0;
-  int start_browse_ = 0, start_advanced_ = 0, close_browse_ = 0, script_file_ = 0;
-  int file_verb_ = 0, file1_prompt_ = 0, file1_ = 0, file1_button_ = 0, file2_prompt_ = 0,
-      file2_ = 0, file2_button_ = 0, host_prompt_ = 0, host_field_ = 0, user_prompt_ = 0,
-      user_field_ = 0, password_prompt_ = 0, password_field_ = 0;
-  int select_message_ = 0, new_message_ = 0;
-};
-
-void ScriptStepForm::Build() {
-  Window& w = window();
-  w.Prompt("&Action:");
-  action_ = w.DropList(choice_, kActions);
-
-  Control& sheet = w.Sheet();
-  sheet.Set(Prop::Wizard, true);
-  sheet_ = sheet;
-
-  // One tab per kind of step, in the order of the pages.
-  using PageBuilder = void (ScriptStepForm::*)(Control&);
-  struct PageOfSheet {
-    Page page;
-    const char* tab;
-    PageBuilder build;
-  };
-  static const PageOfSheet kPages[] = {
-      {kKeysPage, "Keys", &ScriptStepForm::BuildKeysPage},
-      {kFocusPage, "Focus", &ScriptStepForm::BuildFocusPage},
-      {kWaitPage, "Wait", &ScriptStepForm::BuildWaitPage},
-      {kDisplayPage, "Display Message", &ScriptStepForm::BuildDisplayPage},
-      {kIfWindowPage, "If Window", &ScriptStepForm::BuildIfWindowPage},
-      {kIfTimePage, "If Time", &ScriptStepForm::BuildIfTimePage},
-      {kIfValuePage, "If Var", &ScriptStepForm::BuildIfValuePage},
-      {kEndIfPage, "End If", &ScriptStepForm::BuildNothingPage},
-      {kStartPage, "Start", &ScriptStepForm::BuildStartPage},
-      {kClosePage, "Close Program", &ScriptStepForm::BuildClosePage},
-      {kStartScriptPage, "Start Script", &ScriptStepForm::BuildStartScriptPage},
-      {kDdePage, "DDE", &ScriptStepForm::BuildDdePage},
-      {kFilePage, "File Actions", &ScriptStepForm::BuildFilePage},
-      {kEmailPage, "Send Email", &ScriptStepForm::BuildEmailPage},
-      {kSetValuePage, "Set Var", &ScriptStepForm::BuildSetValuePage},
-      {kOtherPage, "Other", &ScriptStepForm::BuildNothingPage},
-  };
-  for (const PageOfSheet& page : kPages) {
-    Control& tab = sheet.Tab(page.tab);
-    tabs_[page.page] = tab;
-    (this->*page.build)(tab);
-  }
-
-  help_text_ = w.Text(help_).ReadOnly();
-  Control& buttons = w.Row();
-  OkControl = buttons.Button("&OK").Default();
-  CancelControl = buttons.Button("Cancel");
-  w.SetCancelButton(CancelControl);
-}
-
-void ScriptStepForm::BuildKeysPage(Control& page) {
-  page.Prompt("&Key(s) to press:");
-  page.Entry(SCR.Keystrokes, "@s255").Required();
-  page.Prompt("Key code:");
-  Control& key_row = page.Row();
-  key_row.DropList(modifier_, kReferenceModifiers).Tip("Modifier");
-  key_row.DropList(key_, kReferenceKeys).Tip("Key");
-  append_key_ = key_row.Button("Append").Tip("Add the key code to the keys");
-  page.Prompt("Value:");
-  Control& value_row = page.Row();
-  value_row.DropList(value_name_, kReferenceValues);
-  append_value_ = value_row.Button("A&ppend").Tip("Add the value in square brackets to the keys");
-  key_list_ = page.Button("View Abbreviation List");
-}
-
-void ScriptStepForm::BuildFocusPage(Control& page) {
-  page.Prompt("&Focus on window:");
-  Control& focus_row = page.Row();
-  focus_title_ = focus_row.Combo(SCR.FocusOnWindow, "@s255").Required();
-  focus_advanced_ = focus_row.Button("Advanced").Tip("The text the window must contain");
-  page.String(focus_contents_, "@s60");
-}
-
-void ScriptStepForm::BuildWaitPage(Control& page) {
-  page.Prompt("Wait &seconds:");
-  wait_seconds_ = page.Entry(SCR.SecondsToWait, "@n_6");
-  page.Prompt("&Wait for window:");
-  Control& wait_row = page.Row();
-  wait_title_ = wait_row.Combo(SCR.WaitForWindow, "@s255");
-  wait_advanced_ = wait_row.Button("Ad&vanced").Tip("The text the window must contain");
-  page.String(wait_contents_, "@s60");
-  Control& mode = page.Option("Wait for", wait_mode_);
-  mode.Radio("Either");
-  mode.Radio("Both");
-  wait_mode_option_ = mode;
-}
-
-void ScriptStepForm::BuildDisplayPage(Control& page) {
-  page.Prompt("Title:");
-  page.Entry(title_, "@s80");
-  page.Prompt("Message:");
-  page.Entry(message_, "@s80");
-  page.Check("Use a message box", use_dialog_);
-  page.Prompt("Buttons:");
-  page.Entry(SCR.FocusOnWindow, "@s255");
-}
-
-void ScriptStepForm::BuildIfWindowPage(Control& page) {
-  Control& exists = page.Option("Condition", SCR.WindowExistance);
-  exists.Radio("Exists");
-  exists.Radio("Does not exist");
-  page.Prompt("Window:");
-  Control& if_row = page.Row();
-  if_title_ = if_row.Combo(SCR.WindowTitleToCheckFor, "@s255").Required();
-  if_advanced_ = if_row.Button("Advanced").Tip("The text the window must contain");
-  page.String(if_contents_, "@s60");
-}
-
-void ScriptStepForm::BuildIfTimePage(Control& page) {
-  Control& elapsed = page.Option("Time elapsed", SCR.IfTimeElapsed);
-  elapsed.Radio("Greater than");
-  elapsed.Radio("Less than");
-  page.Prompt("Seconds:");
-  page.Entry(SCR.TimeElapsed, "@n_9");
-}
-
-void ScriptStepForm::BuildIfValuePage(Control& page) {
-  page.Prompt("Value name:");
-  Control& name_row = page.Row();
-  name_row.Entry(SCR.Command, "@s255").Required();
-  value_names_ = name_row.Button("...").Tip("Choose a value name");
-  page.Prompt("Comparison:");
-  page.DropList(comparison_, kComparisons);
-  page.Prompt("Compare to:");
-  page.Entry(SCR.WaitForWindow, "@s255");
-}
-
-void ScriptStepForm::BuildNothingPage(Control& page) { page.String(kNothingRequired); }
-
-void ScriptStepForm::BuildStartPage(Control& page) {
-  page.Prompt("Comma&nd:");
-  Control& command_row = page.Row();
-  command_row.Entry(SCR.Command, "@s255").Required();
-  start_browse_ = command_row.Button("&Browse").Tip("Choose the program");
-  page.Prompt("Start &in:");
-  page.Entry(SCR.Path, "@s255");
-  start_advanced_ =
-      page.Button("Advanced").Tip("Wait for the program's end, window, priority, start type");
-}
-
-void ScriptStepForm::BuildClosePage(Control& page) {
-  page.Prompt("Execu&table:");
-  Control& close_row = page.Row();
-  close_row.Entry(SCR.Command, "@s255");
-  close_browse_ = close_row.Button("&Browse").Tip("Choose the program");
-}
-
-void ScriptStepForm::BuildStartScriptPage(Control& page) {
-  page.Prompt("Script:");
-  Control& script_row = page.Row();
-  script_row.Entry(SCR.Command, "@s255").Required();
-  script_file_ = script_row.Button("...").Tip("Select a script file");
-  page.Prompt("Type:");
-  page.DropList(script_mode_, kScriptModes);
-}
-
-void ScriptStepForm::BuildDdePage(Control& page) {
-  page.Prompt("&Application name:");
-  page.Entry(SCR.DDEApplicationName, "@s255");
-  page.Prompt("A&pplication topic:");
-  page.Entry(SCR.DDEApplicationTopic, "@s255");
-  page.Prompt("&Command:");
-  page.Entry(SCR.DDECommand, "@s255");
-}
-
-void ScriptStepForm::BuildFilePage(Control& page) {
-  page.Prompt("File Action:");
-  file_verb_ = page.DropList(file_action_, kFileVerbs);
-  file1_prompt_ = page.Prompt("Parameter &1:");
-  Control& file1_row = page.Row();
-  file1_ = file1_row.Entry(SCR.Command, "@s255").Required();
-  file1_button_ = file1_row.Button("...").Tip("Select a file");
-  file2_prompt_ = page.Prompt("Parameter &2:");
-  Control& file2_row = page.Row();
-  file2_ = file2_row.Entry(SCR.Path, "@s255");
-  file2_button_ = file2_row.Button("...").Tip("Select a file");
-  host_prompt_ = page.Prompt("FTP &Host:");
-  host_field_ = page.Entry(host_, "@s255");
-  user_prompt_ = page.Prompt("&User Name:");
-  user_field_ = page.Entry(user_, "@s128");
-  password_prompt_ = page.Prompt("&Password:");
-  password_field_ = page.Entry(password_, "@s128").Password();
-}
-
-void ScriptStepForm::BuildEmailPage(Control& page) {
-  Control& email_buttons = page.Row();
-  select_message_ = email_buttons.Button("Select &Message");
-  new_message_ = email_buttons.Button("&New Message");
-  page.Prompt("Send to:");
-  page.String(send_to_, "@s60");
-  page.Prompt("Subject:");
-  page.String(subject_, "@s60");
-}
-
-void ScriptStepForm::BuildSetValuePage(Control& page) {
-  page.Prompt("Value name:");
-  page.Entry(SCR.Path, "@s255").Required();
-  page.Prompt("Value:");
-  page.Entry(SCR.Command, "@s255");
-}
+}  // namespace
 
 void ScriptStepForm::LoadVariables() {
   const std::string_view action = SCR.Action.clipped();
@@ -594,46 +295,47 @@ Level ScriptStepForm::TakeWindowEvent() {
   return RecordForm::TakeWindowEvent();
 }
 
-Level ScriptStepForm::TakeAccepted() {
-  const int control = ACCEPTED();
-  Window& w = window();
-  if (control == action_) {
-    ShowAction();
-  } else if (control == wait_seconds_ || control == wait_title_) {
-    FollowWaitMode();
-  } else if (control == file_verb_) {
-    FollowFileAction();
-  } else if (control == append_key_) {
+void ScriptStepForm::Wire() {
+  // Each command does its one job, then every control shows the row again.
+  const auto on = [this](std::initializer_list<int> controls, std::function<void()> job) {
+    for (const int control : controls) {
+      OnAccepted(control, [this, job] {
+        job();
+        window().Display();
+      });
+    }
+  };
+  on({action_}, [this] { ShowAction(); });
+  on({wait_seconds_, wait_title_}, [this] { FollowWaitMode(); });
+  on({file_verb_}, [this] { FollowFileAction(); });
+  on({append_key_}, [this] {
     SCR.Keystrokes = AppendKeyCode(SCR.Keystrokes.clipped(), modifier_.clipped(), key_.clipped());
-  } else if (control == append_value_) {
+  });
+  on({append_value_}, [this] {
     if (!value_name_.clipped().empty())
       SCR.Keystrokes = AppendValueName(SCR.Keystrokes.clipped(), value_name_.clipped());
-  } else if (control == key_list_) {
-    ViewAscii_ScriptKeys();
-  } else if (control == focus_advanced_) {
-    PickContents(SCR.FocusOnWindow.clipped(), UpdateScriptingGetChildFocus);
-  } else if (control == wait_advanced_) {
-    PickContents(SCR.WaitForWindow.clipped(), UpdateScriptingGetChild);
-  } else if (control == if_advanced_) {
-    PickContents(SCR.WindowTitleToCheckFor.clipped(), UpdateScriptingGetChild);
-  } else if (control == value_names_) {
+  });
+  on({key_list_}, [] { ViewAscii_ScriptKeys(); });
+  on({focus_advanced_},
+     [this] { PickContents(SCR.FocusOnWindow.clipped(), UpdateScriptingGetChildFocus); });
+  on({wait_advanced_},
+     [this] { PickContents(SCR.WaitForWindow.clipped(), UpdateScriptingGetChild); });
+  on({if_advanced_},
+     [this] { PickContents(SCR.WindowTitleToCheckFor.clipped(), UpdateScriptingGetChild); });
+  on({value_names_}, [] {
     std::string names(kReferenceValues);
     if (const int chosen = POPUP(names); chosen > 0) {
       std::string_view rest = kReferenceValues;
       for (int i = 1; i < chosen; ++i) rest = rest.substr(rest.find('|') + 1);
       SCR.Command = rest.substr(0, rest.find('|'));
     }
-  } else if (control == start_browse_ || control == close_browse_) {
-    SelectScriptProgram();
-  } else if (control == start_advanced_) {
-    UpdateScripting_StartProgram_Advanced();
-  } else if (control == script_file_) {
-    PickFile(SCR.Command, "VX Script Files|*.vxs");
-  } else if (control == file1_button_) {
-    PickFile(SCR.Command, "All Files|*.*");
-  } else if (control == file2_button_) {
-    PickFile(SCR.Path, "All Files|*.*");
-  } else if (control == select_message_) {
+  });
+  on({start_browse_, close_browse_}, [] { SelectScriptProgram(); });
+  on({start_advanced_}, [] { UpdateScripting_StartProgram_Advanced(); });
+  on({script_file_}, [this] { PickFile(SCR.Command, "VX Script Files|*.vxs"); });
+  on({file1_button_}, [this] { PickFile(SCR.Command, "All Files|*.*"); });
+  on({file2_button_}, [this] { PickFile(SCR.Path, "All Files|*.*"); });
+  on({select_message_}, [this] {
     if (auto messages = MainProcedure("BrowseMessages");
         messages && WindowManager::RunUpdate(messages, SelectRecord) == RequestCompleted) {
       SCR.EmailID = M_.EmailID;
@@ -641,7 +343,8 @@ Level ScriptStepForm::TakeAccepted() {
           std::string(M_.Subject.clipped()) + " - " + std::string(M_.EmailTo.clipped());
     }
     ShowMessage();
-  } else if (control == new_message_) {
+  });
+  on({new_message_}, [this] {
     if (auto update = MainProcedure("UpdateMessages")) {
       // The form inserts the buffer as it finds it: a new message starts from the defaults.
       ACCESS_MESSAGES->Open();
@@ -652,11 +355,7 @@ Level ScriptStepForm::TakeAccepted() {
       ACCESS_MESSAGES->Close();
     }
     ShowMessage();
-  } else {
-    return RecordForm::TakeAccepted();
-  }
-  w.Display();
-  return Level_Benign;
+  });
 }
 
 // The window variables into the row by its action; false when the row cannot be saved.
@@ -717,11 +416,11 @@ Level ScriptStepForm::TakeCompleted() {
   return RecordForm::TakeCompleted();
 }
 
-}  // namespace
+}  // namespace update_scripting
 
 void UpdateScripting() {
   Window window("Update the Scripting File");
-  ScriptStepForm form(window);
+  update_scripting::ScriptStepForm form(window);
   form.Build();
   form.Run();
 }
