@@ -44,16 +44,26 @@ class DueTaskTableFiles::ProblemWatch final : public FileErrorSink {
     if (code_ == 0) {
       code_ = problem.code != 0 ? problem.code : storage::kDriverError;
       reason_ = problem.error_text.empty() ? problem.caption : problem.error_text;
+      // The thread's error is still the one reported: kept whole, so that once the writes are
+      // undone the caller can tell a damaged file from a full disk.
+      driver_code_ = problem.code == storage::kDriverError ? FILEERRORCODE() : 0;
+      file_ = ERRORFILE();
     }
     return 0;
   }
   int code() const { return code_; }
   const std::string& reason() const { return reason_; }
+  // Makes the problem kept the thread's last error again.
+  void Restore() const {
+    if (code_ != 0) storage::SetError(code_, file_, driver_code_, reason_);
+  }
 
  private:
   std::vector<std::pair<FileManager*, FileErrorSink*>> watched_;
   int code_ = 0;
+  int driver_code_ = 0;
   std::string reason_;
+  std::string file_;
 };
 
 DueTaskTableFiles::DueTaskTableFiles() = default;
@@ -203,6 +213,7 @@ int DueTaskTableFiles::EndWrites(bool keep, std::string& reason) {
     storage::ROLLBACK();
     code = watch_->code() != 0 ? watch_->code() : storage::kDriverError;
     reason = watch_->code() != 0 ? watch_->reason() : std::string("a record could not be written");
+    watch_->Restore();
   }
   watch_.reset();
   if (code == 0) {

@@ -17,9 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "datadll/dictionary/schedule_table.h"
+#include "datadll/dictionary/table_managers.h"
+#include "datadll/dictionary/vx_files.h"
+#include "framework/file_manager.h"
 #include "platform/x11_fake_keys.h"
 #include "program/shell/named_data_folder.h"
 #include "program/shell/start_up_database.h"
+#include "runtime/dates.h"
 #include "support/temp_folder.h"
 #include "tests/desktop/due_message_task.h"
 #include "tests/desktop/x_box_tally.h"
@@ -222,6 +227,39 @@ TEST_F(UnusableDatabaseTest, ADataFolderThatTakesNoFilesIsNamedInOneBoxThenThePr
   }
   ASSERT_EQ(::chmod(closed.c_str(), 0755), 0);
   EXPECT_TRUE(fs::is_empty(closed));
+}
+
+// The task table's date key swapped on disk with its warning key: the tick cannot store a run
+// nor trust what the key reads. One box says the database is damaged and offers the
+// maintenance program; no box follows for each record the phases could not write, and no task
+// runs.
+TEST_F(UnusableDatabaseTest, ASwappedTaskKeyIsToldInOneBoxNotABoxPerWrite) {
+  test::StoreSettings({{"UseVXMsg", "0"}});
+  VX_Files_Load();
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  for (std::int32_t id = 1; id <= 20; ++id) {
+    SCH = SCHEDULE_RECORD{};
+    SCH.ID = id;
+    SCH.TaskType = "Run Program";
+    SCH.ScheduleType = "Once";
+    SCH.Description = "Task " + std::to_string(id);
+    SCH.Command = "touch ran-" + std::to_string(id);
+    // The first ones due now, the rest tomorrow.
+    SCH.Date = id <= 3 ? TODAY() : TODAY() + 1;
+    SCH.Time = id <= 3 ? CLOCK() : CLOCK();
+    ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
+  }
+  test::CloseDataFiles();
+  VX_Files_Unload();
+  ASSERT_TRUE(test::SwapIndexPages("VX97.TPS", "s!KeyDateEnabled", "s!KeyAdvanced"));
+
+  Start();
+  test::BoxTally boxes(display_, pid_, {kFrame, "VX", "Scheduled Tasks"});
+  EXPECT_FALSE(boxes.Watch(25s)) << "VX runs on\n" << Read("stderr.txt");
+  EXPECT_EQ(boxes.Count("Database Damaged"), 1) << boxes.Seen();
+  EXPECT_EQ(boxes.Counts().size(), 1u) << "no other box:\n" << boxes.Seen();
+  for (std::int32_t id = 1; id <= 3; ++id)
+    EXPECT_FALSE(fs::exists("ran-" + std::to_string(id))) << "a run that cannot be stored starts";
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ namespace vx::test {
 
 class BoxTally {
  public:
-  // Windows titled by one of `ignored` (the frame, the task list) are neither counted nor
-  // answered.
+  // Windows whose titles begin with one of `ignored` (the frame, the task list) are neither
+  // counted nor answered.
   BoxTally(Display* display, pid_t pid, std::set<std::string> ignored)
       : display_(display), pid_(pid), ignored_(std::move(ignored)) {}
 
@@ -58,6 +58,12 @@ class BoxTally {
   int status() const { return status_; }
 
  private:
+  bool Ignored(const std::string& title) const {
+    for (const std::string& ignored : ignored_) {
+      if (title.rfind(ignored, 0) == 0) return true;
+    }
+    return false;
+  }
   void Look(::Window window) {
     auto* previous = XSetErrorHandler(IgnoreXError);
     LookIn(window);
@@ -70,7 +76,7 @@ class BoxTally {
       return;
     const std::string title = WindowName(display_, window);
     if (!title.empty() && WindowProcess(display_, window) == pid_) {
-      if (ignored_.count(title) == 0 && answered_.insert(window).second) {
+      if (!Ignored(title) && answered_.insert(window).second) {
         ++counts_[title];
         FocusWindowTitled(display_, title);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
