@@ -396,6 +396,9 @@ Found FindNextTask(DueTaskState& state, DueTaskTable& table, std::int32_t& retry
   for (int reads = 0; reads < kCheckReadLimit; ++reads) {
     const int code = table.Next();
     if (code != 0 && code != storage::kNoRecord) return Found::Error;
+    // Nothing at all past the undated tasks: said only once the table confirms it, since a
+    // damaged key reads the same way.
+    if (code != 0 && reads == 0 && table.CheckEmptyWalk() != 0) return Found::Error;
     if (code != 0 || SCH.Disabled != 0) break;
     if (SCH.Date == 0 && SCH.Time == 0) continue;
     if (!IsWaiting(state)) {
@@ -531,9 +534,10 @@ void CheckNextTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame
     TellTasksUnreadable(state, frame, LastFileFault());
     return;
   }
-  // A damaged key may read as if no task were there: what a write met says otherwise.
+  // A damaged key may read as if no task were there: what a write met says otherwise. A run
+  // waiting to be stored is tried still: once it is stored, the table takes writes again.
   const std::optional<TaskTableFault>& damage = TaskTableDamage();
-  if (found == Found::None && damage) {
+  if (found == Found::None && retry == 0 && damage) {
     TellTasksUnreadable(state, frame, *damage);
     return;
   }

@@ -20,6 +20,9 @@ class DueTaskTableFiles final : public DueTaskTable {
 
   int StartDateEnabledWalk() override;
   int Next() override;
+  // The task table in its own order (no key), up to a thousand records; nothing on a server or
+  // per user.
+  int CheckEmptyWalk() override;
   int FetchTask(std::int32_t id) override;
   int TryUpdate() override;
   int Update() override;

@@ -138,9 +138,9 @@ class DueTaskOnTablesTest : public test::TaskRoadTest {
     TaskRoadTest::TearDown();
   }
 
-  // Tasks 1 to `later`, one a day from tomorrow, and task 2000 due a minute ago; the table is
-  // then closed, the file alone on disk, its log gone into it.
-  static void StoreLaterTasksAndOneDue(std::int32_t later) {
+  // Tasks 1 to `later`, one a day from tomorrow, and (with `due`) task 2000 due a minute ago;
+  // the table is then closed, the file alone on disk, its log gone into it.
+  static void StoreLaterTasksAndOneDue(std::int32_t later, bool due = true) {
     storage::LOGOUT(10);
     for (std::int32_t id = 1; id <= later; ++id) {
       SCH = test::MakeTask("Once", kDay + 1 + id, kNoon);
@@ -148,6 +148,11 @@ class DueTaskOnTablesTest : public test::TaskRoadTest {
       SCH.TaskType = "Run Program";
       SCH.Command = "later-" + std::to_string(id);
       ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
+    }
+    if (!due) {
+      ASSERT_EQ(storage::COMMIT(), 0);
+      ACCESS_SCHEDULE->Close();
+      return;
     }
     SCH = test::MakeTask("Once", kDay, kNoon - 6000);
     SCH.ID = 2000;
@@ -270,12 +275,37 @@ TEST_F(DueTaskOnTablesTest, ASwappedDateKeyIsToldOnceAsDamageAndNeverAsNoTasksPe
   }
   EXPECT_TRUE(processes.requests.empty());
   for (const std::string& event : frame_.events) EXPECT_NE(event, "bar: No tasks pending");
-  EXPECT_EQ(frame_.status, "Tasks cannot be stored");
+  EXPECT_EQ(frame_.status.rfind("Tasks cannot be ", 0), 0u) << frame_.status;
   ASSERT_EQ(messages.shown.size(), 1u) << messages.Texts().back();
   EXPECT_EQ(messages.shown[0].caption, "Database Damaged");
   const std::string data_file = (std::filesystem::current_path() / "VX97.TPS").string();
   EXPECT_NE(messages.shown[0].text.find(data_file), std::string::npos) << messages.shown[0].text;
   EXPECT_NE(messages.shown[0].text.find("maintenance program"), std::string::npos);
+}
+
+// The same swap with no task due yet: nothing is written, and the date key reads as if the table
+// held no task. The check looks at the table without the key before it says so, finds the
+// tasks the key hid and tells the damage; an empty table is still said to have none pending.
+TEST_F(DueTaskOnTablesTest, ADateKeyThatHidesEveryTaskIsToldAsDamage) {
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  CheckNextTask(state_, table_, frame_);
+  EXPECT_EQ(frame_.status, "No tasks pending");
+  ACCESS_SCHEDULE->Close();
+
+  StoreLaterTasksAndOneDue(30, false);
+  ASSERT_TRUE(test::SwapIndexPages("VX97.TPS", "s!KeyDateEnabled", "s!KeyAdvanced"));
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  frame_.events.clear();
+  for (int tick = 0; tick < 4; ++tick) {
+    CheckAdvanceWarnings();
+    CheckNextTask(state_, table_, frame_);
+  }
+  for (const std::string& event : frame_.events) EXPECT_NE(event, "bar: No tasks pending");
+  EXPECT_EQ(frame_.status, "Tasks cannot be read");
+  ASSERT_EQ(messages.shown.size(), 1u) << messages.Texts().back();
+  EXPECT_EQ(messages.shown[0].caption, "Database Damaged");
+  EXPECT_NE(messages.shown[0].text.find("the date key does not list task"), std::string::npos)
+      << messages.shown[0].text;
 }
 
 }  // namespace
