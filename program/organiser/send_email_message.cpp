@@ -264,7 +264,7 @@ std::int32_t SendNewsMessage() {
     outcome = MailTransportInUse().PostArticle(settings, text);
     return MailResultOf(outcome);
   });
-  RecordResult(result, MailErrorText(result, outcome.reply_text));
+  RecordResult(result, MailErrorText(result, result == MAIL_SERVERERROR ? outcome.reply_text : ""));
   return result;
 }
 

@@ -35,6 +35,10 @@ enum SendMailResult : std::int32_t {
   MAIL_NORECIPIENTS = 15,
 };
 
+// The largest file a mail attaches: servers commonly refuse mails much larger, and the whole
+// mail is built in memory before it is sent.
+inline constexpr std::uint64_t kAttachmentLimit = std::uint64_t{25} << 20;
+
 class SENDMAILCLASS {
  public:
   struct AddressRow {
@@ -70,6 +74,9 @@ class SENDMAILCLASS {
   std::uint8_t OEMTOANSI = 0;
   std::string DEBUGFILE;
   std::string SERVERERRORMESSAGE;
+  // Set by SEND for results 1 and 2: what was refused and why ("From holds a line break (CR or
+  // LF)", "the attachment is a folder, not a file: /home/ann/Reports"); ERRORTEXT adds it.
+  std::string ERRORDETAIL;
   // Written while SEND runs (BYTESPROCESSED, BYTESTOTAL) and read by it (USERCANCEL): another
   // thread may watch the progress and cancel. SEND leaves all three 0.
   std::atomic<std::uint32_t>& BYTESPROCESSED = progress_.bytes_processed;
@@ -105,15 +112,17 @@ class SENDMAILCLASS {
   // server took it, else a code of SendMailResult. Without a To address: 15 at once. Gives up
   // the runtime lock while it talks to the server.
   std::int32_t SEND();
-  // The text of a result code (at most 255 characters); 9 carries SERVERERRORMESSAGE.
+  // The text of a result code (at most 255 characters); 9 carries SERVERERRORMESSAGE, 1 and 2
+  // ERRORDETAIL after ": ".
   std::string ERRORTEXT(std::int32_t code) const;
 
  private:
   platform::TransferProgress progress_;
 };
 
-// The text of a result code as ERRORTEXT gives it, with the server's reply for code 9.
-std::string MailErrorText(std::int32_t code, std::string_view server_message);
+// The text of a result code as ERRORTEXT gives it: for code 9 `detail` is the server's reply
+// (after a line break), for any other code what was refused and why (after ": ").
+std::string MailErrorText(std::int32_t code, std::string_view detail);
 
 // The transport the mail and news senders use: the one a test put in, else the system's.
 platform::MailTransport& MailTransportInUse();
