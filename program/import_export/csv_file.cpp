@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <memory>
 
 #include "platform/private_file.h"
+#include "platform/user_file.h"
+#include "platform/user_file_stream.h"
 #include "program/windows/small_dialog.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/csv.h"
@@ -33,7 +35,7 @@ struct ExportFile {
 
 struct ImportFile {
   std::string name;
-  std::unique_ptr<std::ifstream> in;
+  std::unique_ptr<std::istream> in;
   std::unique_ptr<CsvReader> reader;
   CsvRecord record;
   std::size_t next_field = 0;
@@ -219,22 +221,22 @@ std::int64_t CsvOpenImportFile(std::string name) {
         (!FILEDIALOG("Import File", name, "Import Files|*.CSV|All Files|*.*") || name.empty())) {
       return 0;
     }
-    std::error_code ec;
-    const bool is_file = std::filesystem::is_regular_file(name, ec);
-    auto in = std::make_unique<std::ifstream>(name, std::ios::binary);
-    if (!is_file || !*in) {
-      SayFailure("Cannot OPEN ", name,
-                 is_file ? (errno ? errno : EIO) : (ec ? ec.value() : EISDIR));
+    // A folder, a pipe or a device named here is refused by what it is, at once: a pipe
+    // opened the ordinary way would wait, and with it Main's tick, for a writer.
+    platform::UserFile file = platform::UserFile::Open(name);
+    if (!file.ok()) {
+      MESSAGE(file.Describe(), "Cannot OPEN " + std::string(CLIP(name)), MessageIcon::Exclamation);
       if (!ask) return 0;
       continue;
     }
-    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(name, ec));
+    const auto size = static_cast<std::int64_t>(file.size());
     if (size <= 0) {
       if (!ask) return 0;
       MESSAGE("That file is empty!  Please pick another file.", "Attention!",
               MessageIcon::Exclamation);
       continue;
     }
+    auto in = std::make_unique<platform::UserFileStream>(std::move(file));
     t_import.name = name;
     t_import.in = std::move(in);
     CsvSetImportOrder();
