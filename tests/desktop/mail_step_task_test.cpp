@@ -48,6 +48,20 @@ class MailStepTaskTest : public test::TempFolderTest {
     test::CloseDataFiles();
   }
 
+  // Starts VX on this folder's data (the data library loaded here is let go first), takes the
+  // first mail the server receives within `wait`, and ends VX with SIGTERM.
+  auto RunForOneMail(test::LocalSmtpServer& server, std::chrono::seconds wait, int& status) {
+    VX_Files_Unload();
+    if (!fs::exists("VX97.TPS")) test::MakeEmptyDatabase("VX97.TPS");
+    const pid_t vx_pid = test::StartWithoutSessionBus(program_.string());
+    EXPECT_NE(vx_pid, 0);
+    auto mails = server.Mails(1, wait);
+    // A sent message's stamp is written once the server has taken the mail.
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(vx_pid != 0 && test::EndWithin(vx_pid, 30s, status)) << "VX ends on SIGTERM";
+    return mails;
+  }
+
   Display* display_ = nullptr;
   fs::path program_;
 };
@@ -81,16 +95,8 @@ TEST_F(MailStepTaskTest, ADueTasksSendEmailStepDeliversItsMessageAndStampsIt) {
   SCR.WindowTitleToCheckFor = "Nightly figures - bob@to.test";
   ASSERT_EQ(ACCESS_SCRIPTING->Insert(), 0);
   ACCESS_SCRIPTING->Close();
-  VX_Files_Unload();
-  if (!fs::exists("VX97.TPS")) test::MakeEmptyDatabase("VX97.TPS");
-
-  const pid_t vx_pid = test::StartWithoutSessionBus(program_.string());
-  ASSERT_NE(vx_pid, 0);
-  const auto mails = server.Mails(1, 60s);
-  // The stamp is written once the server has taken the mail.
-  std::this_thread::sleep_for(1s);
   int status = 0;
-  EXPECT_TRUE(test::EndWithin(vx_pid, 30s, status)) << "VX ends on SIGTERM";
+  const auto mails = RunForOneMail(server, 60s, status);
 
   ASSERT_EQ(mails.size(), 1U) << test::EventLogText();
   EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"bob@to.test"});
@@ -167,15 +173,8 @@ TEST_F(MailStepTaskTest, AttachmentsThatAreNotFilesFailTheirMailsAndTheNextTaskS
   ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
   ACCESS_SCHEDULE->Close();
   InsertMailStep(2, 1, 7);
-  VX_Files_Unload();
-  if (!fs::exists("VX97.TPS")) test::MakeEmptyDatabase("VX97.TPS");
-
-  const pid_t vx_pid = test::StartWithoutSessionBus(program_.string());
-  ASSERT_NE(vx_pid, 0);
-  const auto mails = server.Mails(1, 150s);
-  std::this_thread::sleep_for(1s);
   int status = 0;
-  EXPECT_TRUE(test::EndWithin(vx_pid, 30s, status)) << "VX ends on SIGTERM";
+  const auto mails = RunForOneMail(server, 150s, status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
   const std::string log = test::EventLogText();
