@@ -7,17 +7,17 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <istream>
 #include <memory>
+#include <sstream>
 
 #include "platform/private_file.h"
 #include "platform/user_file.h"
-#include "platform/user_file_stream.h"
 #include "program/windows/small_dialog.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/csv.h"
 #include "runtime/fixed_string.h"
 #include "runtime/pictures.h"
+#include "runtime/text_encoding.h"
 #include "runtime/text_functions.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/window.h"
@@ -35,7 +35,8 @@ struct ExportFile {
 
 struct ImportFile {
   std::string name;
-  std::unique_ptr<std::istream> in;
+  // The file's text, as UTF-8 without a byte-order mark (see ImportText).
+  std::unique_ptr<std::istringstream> in;
   std::unique_ptr<CsvReader> reader;
   CsvRecord record;
   std::size_t next_field = 0;
@@ -213,6 +214,22 @@ bool CsvCloseExportFile(bool complete) {
   return ok;
 }
 
+// The text of an import file as UTF-8. A byte-order mark (spreadsheets start a "CSV UTF-8" file
+// with one) is dropped, or it would become part of the first field. A file that is not UTF-8 was
+// most likely saved by an older program in the Western code page: the user is told and may have
+// it read as Windows-1252; the assignment window then shows the values as they will be stored.
+std::string ImportText(std::string text, const std::string& name) {
+  if (text.starts_with(kUtf8ByteOrderMark)) text.erase(0, kUtf8ByteOrderMark.size());
+  if (IsUtf8(text)) return text;
+  const unsigned answer = MESSAGE(
+      name +
+          " is not UTF-8 text: its accented letters and symbols would be imported wrong.\r\r"
+          "Read it as Windows-1252 (Western European, as older spreadsheets save it)? The "
+          "fields are shown before anything is imported.",
+      "File Not In UTF-8", MessageIcon::Question, BUTTON_YES | BUTTON_NO, BUTTON_YES);
+  return answer == BUTTON_YES ? Cp1252ToUtf8(text) : text;
+}
+
 std::int64_t CsvOpenImportFile(std::string name) {
   CsvCloseImportFile();
   const bool ask = name.empty();
@@ -224,23 +241,26 @@ std::int64_t CsvOpenImportFile(std::string name) {
     // A folder, a pipe or a device named here is refused by what it is, at once: a pipe
     // opened the ordinary way would wait, and with it Main's tick, for a writer.
     platform::UserFile file = platform::UserFile::Open(name);
-    if (!file.ok()) {
+    std::string raw;
+    if (!file.ReadAll(raw)) {
       MESSAGE(file.Describe(), "Cannot OPEN " + std::string(CLIP(name)), MessageIcon::Exclamation);
       if (!ask) return 0;
       continue;
     }
-    const auto size = static_cast<std::int64_t>(file.size());
-    if (size <= 0) {
+    // A byte-order mark alone is an empty file too.
+    std::string text = raw.empty() ? std::string() : ImportText(std::move(raw), name);
+    if (text.empty()) {
       if (!ask) return 0;
       MESSAGE("That file is empty!  Please pick another file.", "Attention!",
               MessageIcon::Exclamation);
       continue;
     }
-    auto in = std::make_unique<platform::UserFileStream>(std::move(file));
+    const auto length = static_cast<std::int64_t>(text.size());
     t_import.name = name;
-    t_import.in = std::move(in);
+    t_import.in = std::make_unique<std::istringstream>(std::move(text));
     CsvSetImportOrder();
-    return size;
+    // The size of the text as read, against which the bytes read measure the progress.
+    return length;
   }
 }
 

@@ -86,9 +86,9 @@ void SENDMAILCLASS::INIT() {
 }
 
 void SENDMAILCLASS::KILL() {
-  for (std::string* text :
-       {&MAILHOST, &MAILER, &FROM, &RETURNPATH, &ORGANIZATION, &SUBJECT, &TONAME, &USERNAME,
-        &USERPASSWORD, &MESSAGETEXT, &DEBUGFILE, &SERVERERRORMESSAGE, &ERRORDETAIL}) {
+  for (std::string* text : {&MAILHOST, &MAILER, &FROM, &RETURNPATH, &ORGANIZATION, &SUBJECT,
+                            &TONAME, &USERNAME, &USERPASSWORD, &MESSAGETEXT, &DEBUGFILE,
+                            &SERVERERRORMESSAGE, &NETRCFILE, &CAFILE, &FAILUREDETAIL}) {
     text->clear();
   }
   TOADR.clear();
@@ -144,6 +144,7 @@ void SENDMAILCLASS::SETMESSAGETEXT(std::string_view body, std::uint8_t message_t
 std::int32_t SENDMAILCLASS::SEND() {
   if (TOADR.empty()) return MAIL_NORECIPIENTS;
   SERVERERRORMESSAGE.clear();
+  FAILUREDETAIL.clear();
   const auto finish = [this](std::int32_t result) {
     const std::uint32_t done = BYTESPROCESSED;
     const std::uint32_t total = BYTESTOTAL;
@@ -154,9 +155,8 @@ std::int32_t SENDMAILCLASS::SEND() {
     return result;
   };
 
-  ERRORDETAIL.clear();
   const auto refuse = [&](std::string why) {
-    ERRORDETAIL = std::move(why);
+    FAILUREDETAIL = std::move(why);
     return finish(MAIL_BADARGUMENTS);
   };
   std::vector<MailAddress> to, cc, bcc;
@@ -205,7 +205,7 @@ std::int32_t SENDMAILCLASS::SEND() {
     MailAttachment file;
     const std::filesystem::path path(row.FILENAME);
     file.file_name = path.filename().string();
-    if (!ReadAttachment(path, file.content, ERRORDETAIL)) return finish(MAIL_NOMAILFILE);
+    if (!ReadAttachment(path, file.content, FAILUREDETAIL)) return finish(MAIL_NOMAILFILE);
     content.attachments.push_back(std::move(file));
   }
   const std::string message = BuildMessage(content, "=_vx_" + UniqueToken());
@@ -217,6 +217,8 @@ std::int32_t SENDMAILCLASS::SEND() {
   settings.connect_timeout = CONNECTTIMEOUT;
   settings.total_timeout = TOTALTIMEOUT;
   settings.debug_file = DEBUGFILE;
+  settings.netrc_file = NETRCFILE;
+  settings.ca_file = CAFILE;
   settings.progress = &progress_;
   platform::MailTransport& transport = MailTransportInUse();
   platform::TransferOutcome outcome;
@@ -227,14 +229,19 @@ std::int32_t SENDMAILCLASS::SEND() {
   }
   const std::int32_t result = MailResultOf(outcome);
   if (result == MAIL_SERVERERROR) SERVERERRORMESSAGE = Stored(outcome.reply_text, kServerErrorText);
+  if (result != MAIL_SENT) FAILUREDETAIL = outcome.detail;
   return finish(result);
 }
 
 std::string SENDMAILCLASS::ERRORTEXT(std::int32_t code) const {
-  return MailErrorText(code, code == MAIL_SERVERERROR ? SERVERERRORMESSAGE : ERRORDETAIL);
+  std::string text = MailErrorText(code, SERVERERRORMESSAGE);
+  // "\r" breaks the line in a message box; the first line stays the code's own text.
+  if (code != MAIL_SENT && code != MAIL_SERVERERROR && !FAILUREDETAIL.empty())
+    text = std::string(CutUtf8(text + "\r" + FAILUREDETAIL, kErrorText));
+  return text;
 }
 
-std::string MailErrorText(std::int32_t code, std::string_view detail) {
+std::string MailErrorText(std::int32_t code, std::string_view server_message) {
   std::string text;
   switch (code) {
     case MAIL_BADARGUMENTS:
@@ -263,7 +270,7 @@ std::string MailErrorText(std::int32_t code, std::string_view detail) {
       break;
     case MAIL_SERVERERROR:
       // "\r" breaks the line in a message box as the program's other texts do.
-      text = "Mail Server Error:\r" + std::string(ClipView(detail));
+      text = "Mail Server Error:\r" + std::string(ClipView(server_message));
       break;
     case MAIL_NOHOSTIP:
       text = "Failed to resolve the host IP name";
@@ -284,9 +291,6 @@ std::string MailErrorText(std::int32_t code, std::string_view detail) {
       text = "Unknown error";
       break;
   }
-  // What was refused and why follows the code's own text (the server's reply already has).
-  if (code != MAIL_SERVERERROR && !ClipView(detail).empty())
-    text += ": " + std::string(ClipView(detail));
   return std::string(CutUtf8(text, kErrorText));
 }
 

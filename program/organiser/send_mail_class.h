@@ -50,7 +50,8 @@ class SENDMAILCLASS {
     std::uint8_t FILETYPE = 0;
   };
 
-  std::string MAILHOST;  // "name" or "name:port" (25 by default), or an smtp:// URL
+  // "host", "host:port" (25 by default) or "smtps://host[:port]" (platform/mail_server.h)
+  std::string MAILHOST;
   std::string MAILER;
   std::string
       FROM;  // "Name" <address>, a bare address, or a bare name (then RETURNPATH is the address)
@@ -63,7 +64,9 @@ class SENDMAILCLASS {
   std::string TONAME;
   std::uint8_t PRIORITY = 3;  // 1 highest .. 5 lowest; 3 is normal and goes unmarked
   std::uint8_t SERVERMODE = 1;
-  std::string USERNAME;  // AUTH with these when not empty
+  // AUTH with these when not empty (no sender of the program sets them); else with the log-in
+  // for MAILHOST in the netrc file. A log-in is sent over TLS only.
+  std::string USERNAME;
   std::string USERPASSWORD;
   std::string MESSAGETEXT;
   std::uint8_t MESSAGETEXTAVAIL = 0;
@@ -74,9 +77,6 @@ class SENDMAILCLASS {
   std::uint8_t OEMTOANSI = 0;
   std::string DEBUGFILE;
   std::string SERVERERRORMESSAGE;
-  // Set by SEND for results 1 and 2: what was refused and why ("From holds a line break (CR or
-  // LF)", "the attachment is a folder, not a file: /home/ann/Reports"); ERRORTEXT adds it.
-  std::string ERRORDETAIL;
   // Written while SEND runs (BYTESPROCESSED, BYTESTOTAL) and read by it (USERCANCEL): another
   // thread may watch the progress and cancel. SEND leaves all three 0.
   std::atomic<std::uint32_t>& BYTESPROCESSED = progress_.bytes_processed;
@@ -86,6 +86,14 @@ class SENDMAILCLASS {
   // How long SEND waits for the server to take the connection, and for the whole mail.
   std::chrono::milliseconds CONNECTTIMEOUT{std::chrono::seconds(30)};
   std::chrono::milliseconds TOTALTIMEOUT{std::chrono::minutes(5)};
+  // The netrc file of the log-in (empty: ~/.netrc) and the certificates the server's is checked
+  // against (empty: the system's); the program leaves both empty, tests name their own.
+  std::string NETRCFILE;
+  std::string CAFILE;
+  // Set by a failed SEND when it knows more than the code says (what was refused and why, the
+  // attachment that cannot be read and why, the host and port that did not answer, why TLS or
+  // the log-in stopped the mail); ERRORTEXT adds it as a second line.
+  std::string FAILUREDETAIL;
 
   SENDMAILCLASS() = default;
   SENDMAILCLASS(const SENDMAILCLASS&) = delete;
@@ -112,17 +120,16 @@ class SENDMAILCLASS {
   // server took it, else a code of SendMailResult. Without a To address: 15 at once. Gives up
   // the runtime lock while it talks to the server.
   std::int32_t SEND();
-  // The text of a result code (at most 255 characters); 9 carries SERVERERRORMESSAGE, 1 and 2
-  // ERRORDETAIL after ": ".
+  // The text of a result code (at most 255 characters); 9 carries SERVERERRORMESSAGE, the
+  // other failures FAILUREDETAIL when SEND set one.
   std::string ERRORTEXT(std::int32_t code) const;
 
  private:
   platform::TransferProgress progress_;
 };
 
-// The text of a result code as ERRORTEXT gives it: for code 9 `detail` is the server's reply
-// (after a line break), for any other code what was refused and why (after ": ").
-std::string MailErrorText(std::int32_t code, std::string_view detail);
+// The text of a result code as ERRORTEXT gives it, with the server's reply for code 9.
+std::string MailErrorText(std::int32_t code, std::string_view server_message);
 
 // The transport the mail and news senders use: the one a test put in, else the system's.
 platform::MailTransport& MailTransportInUse();

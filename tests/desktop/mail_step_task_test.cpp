@@ -184,9 +184,7 @@ TEST_F(MailStepTaskTest, AttachmentsThatAreNotFilesFailTheirMailsAndTheNextTaskS
        {"the attachment is a folder, not a file: " + folder,
         std::string("the attachment is a device, not a file: /dev/zero"),
         "the attachment is a pipe (FIFO), not a file: " + pipe}) {
-    EXPECT_NE(log.find("Unable to open temporary mailfile for read: " + failed), std::string::npos)
-        << failed << "\n"
-        << log;
+    EXPECT_NE(log.find(failed), std::string::npos) << failed << "\n" << log;
   }
 }
 
