@@ -18,6 +18,7 @@
 
 #include "platform/curl_library.h"
 #include "platform/ftp_engine.h"
+#include "platform/user_file.h"
 
 namespace vx::platform {
 namespace {
@@ -307,8 +308,12 @@ class CurlFtpEngine final : public FtpEngine {
 
   int PutFile(long handle, const std::string& local, const std::string& remote) override {
     if (!Usable(handle, true)) return -1;
-    std::FILE* in = std::fopen(local.c_str(), "rb");
+    // A folder, pipe or device is refused by what it is: a pipe would hold the caller's thread.
+    UserFile file = UserFile::Open(local);
+    if (!file.ok()) return Fail(kFtpLibraryError, file.Describe());
+    std::FILE* in = ::fdopen(file.fd(), "rb");
     if (in == nullptr) return Fail(kFtpLibraryError, local + ": " + std::strerror(errno));
+    file.Release();  // the stream holds it now
     const int result = Perform(FileUrl(Resolve(remote)), [&](CURL* curl) {
       api_->easy_setopt(curl, CURLOPT_UPLOAD, 1L);
       api_->easy_setopt(curl, CURLOPT_READDATA, in);

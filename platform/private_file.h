@@ -23,6 +23,13 @@ int CreatePrivateFile(const std::filesystem::path& path);
 int CreatePrivateFileNamed(const std::function<std::filesystem::path(int attempt)>& name_for,
                            std::filesystem::path& made);
 
+// Opens `path` for appending (a log of the owner's): made 0600 when missing. One already there
+// is used only when it is a regular file of the calling user under this one name (not a link,
+// which would send the lines, with the user's mail in them, into whatever it points to, nor a
+// file another name shares); it is narrowed to 0600. Answers the descriptor (close-on-exec), or
+// -1 with errno set (ELOOP for a link, EPERM for a file that is not the user's own plain file).
+int OpenPrivateLog(const std::filesystem::path& path);
+
 // Makes `folder` (its parent must exist) a folder of its owner's alone: made 0700 when missing;
 // one already there must be a real folder (not a link) of the calling user, and is closed to
 // others when an earlier version left it open. False, with errno set, when the folder cannot be

@@ -1,11 +1,11 @@
 #include "platform/transfer_log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <string>
+
+#include "platform/private_file.h"
 
 namespace vx::platform {
 namespace {
@@ -36,9 +36,8 @@ void ForEachLine(std::string_view text, Each each) {
 
 TransferLog::TransferLog(const std::filesystem::path& path) {
   if (path.empty()) return;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  const int fd = OpenPrivateLog(path);
   if (fd < 0) return;
-  ::fchmod(fd, 0600);
   file_ = ::fdopen(fd, "a");
   if (file_ == nullptr) ::close(fd);
 }

@@ -11,7 +11,9 @@ namespace vx::platform {
 class TransferLog {
  public:
   // An empty path keeps no log. The file is appended to and created with mode 0600 (it holds
-  // addresses and texts of the user's mail); an existing file is narrowed to 0600 as well.
+  // addresses and texts of the user's mail); an existing file is narrowed to 0600 as well. A
+  // link, or anything but the user's own plain file, at the name keeps no log either
+  // (platform/private_file.h OpenPrivateLog).
   explicit TransferLog(const std::filesystem::path& path);
   ~TransferLog();
   TransferLog(const TransferLog&) = delete;

@@ -7,12 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "datadll/addons/rich_document_pages.h"
 #include "datadll/addons/rich_font_window.h"
 #include "platform/private_file.h"
+#include "platform/user_file.h"
 #include "runtime/report/print_pages.h"
 #include "runtime/text_functions.h"
 #include "runtime/window/dialogs.h"
@@ -24,6 +23,9 @@ namespace {
 
 constexpr long kBold = 700, kItalic = 4096, kUnderline = 8192, kStrikeout = 16384;
 constexpr const char* kFontSizes = "8|9|10|11|12|14|16|18|20|22|24|26|28|36|48|72";
+// The largest document the editor opens: far beyond any letter or note, short of one that
+// would hold the window while it is read and laid out.
+constexpr std::uint64_t kLargestDocument = std::uint64_t{64} << 20;
 constexpr long kRulerHeight = 14;  // dialog units: the ruler over an editor in a free area
 
 std::string Upper(std::string_view text) { return std::string(UPPER(CLIP(text))); }
@@ -472,15 +474,15 @@ bool LOCRICHEDITCLASS::LOADDOC(std::string file) {
       !FILEDIALOG("Open Document", file,
                   "Rich Text Format (*.rtf)|*.RTF|Textdocuments (*.txt)|*.TXT|All Files (*.*)|*.*"))
     return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    MESSAGE("   Error reading file: " + std::string(std::strerror(errno)), "Read Error",
-            MessageIcon::Exclamation);
+  // A folder, pipe or device is refused by what it is, and a document larger than the editor
+  // would ever show by its size, before anything is read.
+  platform::UserFile opened = platform::UserFile::Open(file, kLargestDocument);
+  std::string bytes;
+  if (!opened.ReadAll(bytes)) {
+    MESSAGE("   Error reading file: " + opened.Describe(), "Read Error", MessageIcon::Exclamation);
     return false;
   }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  LoadText(bytes.str(), Upper(Extension(file)) == ".RTF");
+  LoadText(bytes, Upper(Extension(file)) == ".RTF");
   FILENAME = file;
   UPDATEWINDOW();
   return true;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/user_file.h"
 #include "runtime/dates.h"
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"
@@ -400,11 +401,13 @@ void CSFTPCLASS::UPLOAD(std::string_view local_name, std::string_view remote_nam
     return;
   }
   // The local file first, so that a file that cannot be read leaves nothing on the server.
-  local_ = ::open(local.c_str(), O_RDONLY | O_CLOEXEC);
-  if (local_ < 0) {
-    SETERROR("Unable to open local file: " + SystemText());
+  // A folder, pipe or device is refused by what it is: a pipe would hold the window's thread.
+  platform::UserFile file = platform::UserFile::Open(local);
+  if (!file.ok()) {
+    SETERROR("Unable to open local file: " + file.Describe());
     return;
   }
+  local_ = file.Release();
   struct stat info {};
   if (::fstat(local_, &info) != 0 || ::lseek(local_, 0, SEEK_SET) != 0) {
     SETERROR("Unable to read local file: " + SystemText());

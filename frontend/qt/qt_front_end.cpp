@@ -28,18 +28,21 @@ long DefaultAnswer(const Request& request) {
 QtFrontEnd::QtFrontEnd() {
   // Windows that name no icon of their own show the program's mark.
   QGuiApplication::setWindowIcon(ProgramIcon());
-  // The model's clipboard follows the desktop's, whoever writes it.
-  // Formatted text goes beside it as RTF, for pasting into a rich-text editor.
+  // The model's clipboard follows the desktop's, whoever writes it. Only its plain text is read
+  // here, all the recorder's capture needs: the formatted text (a copy from a word processor may
+  // hold megabytes of RTF) is fetched and read only when a paste into a rich-text editor asks,
+  // on the pasting thread.
   QClipboard* clipboard = QGuiApplication::clipboard();
   auto follow = [clipboard] {
-    ClipboardChanged(clipboard->text().toStdString(), ClipboardRtf(clipboard->mimeData()));
+    ClipboardChangedLater(clipboard->text().toStdString(), ReadDesktopClipboardRtf);
   };
   follow();
   connect(clipboard, &QClipboard::dataChanged, this, follow);
 }
 
 QtFrontEnd::~QtFrontEnd() {
-  tray_host_watch_.reset();  // its thread calls in no more
+  tray_host_watch_.reset();       // its thread calls in no more
+  ClipboardChanged(CLIPBOARD());  // nothing is read from a desktop clipboard no longer followed
   AnswerOpenRequests();
   for (auto& [id, tray] : trays_) delete tray.icon;
   for (auto& [id, window] : windows_) delete window.data();

@@ -16,6 +16,13 @@ class QMimeData;
 namespace vx::qt {
 
 std::string ClipboardRtf(const QMimeData* data);
+
+// The formatted text of the desktop's clipboard as ClipboardRtf gives it, for the model's
+// CLIPBOARDRTF when a paste asks (ClipboardChangedLater): callable on any thread. The GUI
+// thread only copies the bytes of the formats (QClipboard lives there); they are checked and
+// converted on the calling thread, so a large copy never holds the display. Empty when the GUI
+// thread does not answer within a few seconds (the program is ending).
+std::string ReadDesktopClipboardRtf();
 // A new QMimeData for QClipboard::setMimeData, which takes it over.
 QMimeData* ClipboardData(const std::string& text, const std::string& rtf);
 

@@ -1,5 +1,7 @@
 #include "program/due_tasks/due_task.h"
 
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "datadll/dictionary/global_queues.h"
@@ -250,6 +252,18 @@ void KeepWaiting(DueTaskState& state, DueTaskFrame& frame, const SCHEDULE_RECORD
   frame.ShowNotice(box);
 }
 
+// A task whose message or program failed in a way the road did not foresee: logged and shown
+// aside, so the tick goes on.
+void ReportFailedTask(DueTaskFrame& frame, const std::string& why) {
+  TaskLog(Description() + ": " + why, "Task Error");
+  MessageBoxRequest box;
+  box.caption = "Task Failed";
+  box.icon = MessageIcon::Exclamation;
+  box.text =
+      Description() + " failed: " + why + "\n\nIts next run is kept; other tasks run meanwhile.";
+  frame.ShowNotice(box);
+}
+
 // Gives the occurrence's reservation back however the run ends.
 class RunReservation {
  public:
@@ -337,8 +351,16 @@ void RunDueTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame) {
   const SCHEDULE_RECORD after = SCH;
   SCH = performed;
   if (performed.SkipNextTime == 0 && !skipped) {
-    if (IsMessageTask()) LaunchTaskMessage(frame);
-    if (IsProgramTask()) RunTaskProgram(DueTaskProgram(SCH.ID, SCH.Command.str(), SCH.Path.str()));
+    try {
+      if (IsMessageTask()) LaunchTaskMessage(frame);
+      if (IsProgramTask())
+        RunTaskProgram(DueTaskProgram(SCH.ID, SCH.Command.str(), SCH.Path.str()));
+    } catch (const std::exception& failure) {
+      // The run is stored: the task failed this once and is due again at its next run, while
+      // the tick and every other task go on.
+      SCH = performed;
+      ReportFailedTask(frame, failure.what());
+    }
   }
   if (stored.finished) {
     // What a finished task leaves goes once it has started, its script queued. A failure here

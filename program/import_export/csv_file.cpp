@@ -7,12 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
 #include "platform/private_file.h"
+#include "platform/user_file.h"
 #include "program/windows/small_dialog.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/csv.h"
@@ -36,7 +35,7 @@ struct ExportFile {
 
 struct ImportFile {
   std::string name;
-  // The file's text, as UTF-8 without a byte-order mark (see ReadImportText).
+  // The file's text, as UTF-8 without a byte-order mark (see ImportText).
   std::unique_ptr<std::istringstream> in;
   std::unique_ptr<CsvReader> reader;
   CsvRecord record;
@@ -219,8 +218,7 @@ bool CsvCloseExportFile(bool complete) {
 // with one) is dropped, or it would become part of the first field. A file that is not UTF-8 was
 // most likely saved by an older program in the Western code page: the user is told and may have
 // it read as Windows-1252; the assignment window then shows the values as they will be stored.
-std::string ReadImportText(std::ifstream& in, const std::string& name) {
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::string ImportText(std::string text, const std::string& name) {
   if (text.starts_with(kUtf8ByteOrderMark)) text.erase(0, kUtf8ByteOrderMark.size());
   if (IsUtf8(text)) return text;
   const unsigned answer = MESSAGE(
@@ -240,18 +238,17 @@ std::int64_t CsvOpenImportFile(std::string name) {
         (!FILEDIALOG("Import File", name, "Import Files|*.CSV|All Files|*.*") || name.empty())) {
       return 0;
     }
-    std::error_code ec;
-    const bool is_file = std::filesystem::is_regular_file(name, ec);
-    std::ifstream in(name, std::ios::binary);
-    if (!is_file || !in) {
-      SayFailure("Cannot OPEN ", name,
-                 is_file ? (errno ? errno : EIO) : (ec ? ec.value() : EISDIR));
+    // A folder, a pipe or a device named here is refused by what it is, at once: a pipe
+    // opened the ordinary way would wait, and with it Main's tick, for a writer.
+    platform::UserFile file = platform::UserFile::Open(name);
+    std::string raw;
+    if (!file.ReadAll(raw)) {
+      MESSAGE(file.Describe(), "Cannot OPEN " + std::string(CLIP(name)), MessageIcon::Exclamation);
       if (!ask) return 0;
       continue;
     }
-    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(name, ec));
     // A byte-order mark alone is an empty file too.
-    std::string text = size > 0 ? ReadImportText(in, name) : std::string();
+    std::string text = raw.empty() ? std::string() : ImportText(std::move(raw), name);
     if (text.empty()) {
       if (!ask) return 0;
       MESSAGE("That file is empty!  Please pick another file.", "Attention!",

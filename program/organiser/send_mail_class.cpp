@@ -3,10 +3,10 @@
 #include <atomic>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
+#include <tuple>
 
+#include "platform/user_file.h"
 #include "program/common/program_services.h"
 #include "program/organiser/mail_message.h"
 #include "runtime/fixed_string.h"
@@ -25,24 +25,32 @@ std::string Stored(std::string_view text, std::size_t size) {
   return std::string(CutUtf8(ClipView(text), size));
 }
 
+// A line break in the sender would end the From header (or the envelope's MAIL FROM) early.
+bool HoldsLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 // The addresses of address rows. A row's name is used only for a field that holds one
 // address without a name of its own (callers pass the whole field as the name of a Cc).
-bool CollectAddresses(const std::vector<SENDMAILCLASS::AddressRow>& rows,
-                      std::vector<MailAddress>& out) {
+// Answers why the rows cannot be sent to ("holds ..."), empty when they can.
+std::string CollectAddresses(const std::vector<SENDMAILCLASS::AddressRow>& rows,
+                             std::vector<MailAddress>& out) {
   for (const auto& row : rows) {
     // A line break in an address field is never part of an address: the field is refused
     // whole rather than read as some other recipient.
-    if (HeaderSafe(row.EMAIL) != row.EMAIL) return false;
+    if (HoldsLineBreak(row.EMAIL)) return "holds a line break (CR or LF): " + HeaderSafe(row.EMAIL);
+    if (HeaderSafe(row.EMAIL) != row.EMAIL)
+      return "holds a control character: " + HeaderSafe(row.EMAIL);
     std::vector<MailAddress> found = SplitAddressList(row.EMAIL);
     if (found.size() == 1 && found[0].name.empty() && ClipView(row.NAME) != ClipView(row.EMAIL)) {
       found[0].name = row.NAME;
     }
     for (const MailAddress& a : found) {
-      if (!IsSendableAddress(a.email)) return false;
+      if (!IsSendableAddress(a.email)) return "holds an address that cannot be sent to: " + a.email;
       out.push_back(a);
     }
   }
-  return true;
+  return {};
 }
 
 std::string AddressHeader(const std::vector<MailAddress>& addresses) {
@@ -54,11 +62,12 @@ std::string AddressHeader(const std::vector<MailAddress>& addresses) {
   return out;
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& content) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// Reads an attachment; `why` says what is wrong with the file when it cannot be read.
+bool ReadAttachment(const std::filesystem::path& path, std::string& content, std::string& why) {
+  platform::UserFile file = platform::UserFile::Open(path, kAttachmentLimit);
+  if (file.ReadAll(content)) return true;
+  why = "the attachment " + file.why() + ": " + path.string();
+  return false;
 }
 
 }  // namespace
@@ -146,15 +155,24 @@ std::int32_t SENDMAILCLASS::SEND() {
     return result;
   };
 
-  std::vector<MailAddress> to, cc, bcc;
-  if (!CollectAddresses(TOADR, to) || !CollectAddresses(CCADR, cc) ||
-      !CollectAddresses(BCCADR, bcc)) {
+  const auto refuse = [&](std::string why) {
+    FAILUREDETAIL = std::move(why);
     return finish(MAIL_BADARGUMENTS);
+  };
+  std::vector<MailAddress> to, cc, bcc;
+  for (const auto& [rows, out, field] :
+       {std::tuple(&TOADR, &to, "To"), std::tuple(&CCADR, &cc, "Cc"),
+        std::tuple(&BCCADR, &bcc, "Bcc")}) {
+    if (std::string why = CollectAddresses(*rows, *out); !why.empty())
+      return refuse(std::string(field) + " " + why);
   }
   if (to.empty()) return finish(MAIL_NORECIPIENTS);
+  if (HoldsLineBreak(FROM)) return refuse("From holds a line break (CR or LF)");
+  if (HoldsLineBreak(RETURNPATH)) return refuse("the return address holds a line break (CR or LF)");
+  if (MAILHOST.empty()) return refuse("no mail server is named");
   const SenderParts sender = MailSender(FROM, RETURNPATH);
-  if (MAILHOST.empty() || (!sender.envelope.empty() && !IsSendableAddress(sender.envelope))) {
-    return finish(MAIL_BADARGUMENTS);
+  if (!sender.envelope.empty() && !IsSendableAddress(sender.envelope)) {
+    return refuse("the sender's address cannot be sent to: " + sender.envelope);
   }
 
   platform::MailEnvelope envelope;
@@ -187,7 +205,7 @@ std::int32_t SENDMAILCLASS::SEND() {
     MailAttachment file;
     const std::filesystem::path path(row.FILENAME);
     file.file_name = path.filename().string();
-    if (!ReadFile(path, file.content)) return finish(MAIL_NOMAILFILE);
+    if (!ReadAttachment(path, file.content, FAILUREDETAIL)) return finish(MAIL_NOMAILFILE);
     content.attachments.push_back(std::move(file));
   }
   const std::string message = BuildMessage(content, "=_vx_" + UniqueToken());

@@ -35,6 +35,10 @@ enum SendMailResult : std::int32_t {
   MAIL_NORECIPIENTS = 15,
 };
 
+// The largest file a mail attaches: servers commonly refuse mails much larger, and the whole
+// mail is built in memory before it is sent.
+inline constexpr std::uint64_t kAttachmentLimit = std::uint64_t{25} << 20;
+
 class SENDMAILCLASS {
  public:
   struct AddressRow {
@@ -86,9 +90,9 @@ class SENDMAILCLASS {
   // against (empty: the system's); the program leaves both empty, tests name their own.
   std::string NETRCFILE;
   std::string CAFILE;
-  // Set by a failed SEND when the transport knows more than the code says (the host and port
-  // that did not answer, why TLS or the log-in stopped the mail); ERRORTEXT adds it as a
-  // second line.
+  // Set by a failed SEND when it knows more than the code says (what was refused and why, the
+  // attachment that cannot be read and why, the host and port that did not answer, why TLS or
+  // the log-in stopped the mail); ERRORTEXT adds it as a second line.
   std::string FAILUREDETAIL;
 
   SENDMAILCLASS() = default;

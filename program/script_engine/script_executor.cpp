@@ -1,7 +1,9 @@
 #include "program/script_engine/script_executor.h"
 
 #include <array>
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "program/common/task_log.h"
 #include "program/common/task_road_services.h"
@@ -74,6 +76,20 @@ void StartScriptStep(ScriptStepRun& run) {
 
 void NothingStep(ScriptStepRun&) {}
 
+// The step at the head failed: logged and shown, and the rest of its script removed, so the
+// finish below logs and removes the "**End**" that closed it.
+void EndFailedScript(ScriptStepRun& run, const std::string& why) {
+  run.executor.KeepStep = false;
+  const std::string step = ScriptStepLogText(run.original.SCR);
+  TaskLog(step + ": " + why, "Script Error");
+  ShowScriptMessage(Messages(), "Script Error",
+                    "The step \"" + step + "\" failed, and its script was ended:\r\r" + why);
+  // While the box was up another thread (the running-script viewer) may have removed the
+  // script: only this script is ended, never the one now at the head.
+  if (ScriptQueue.Records() > 0 && SameScriptEntry(ScriptQueue[1], run.original))
+    ExitScriptStep(run);
+}
+
 struct StepAction {
   std::string_view name;
   void (*run)(ScriptStepRun&);
@@ -132,11 +148,16 @@ void ScriptExecutor::ProcessScriptStep() {
   const std::string_view action = run.step.SCR.Action.clipped();
   bool known = false;
   for (const StepAction& entry : kActions) {
-    if (entry.name == action) {
+    if (entry.name != action) continue;
+    known = true;
+    try {
       entry.run(run);
-      known = true;
-      break;
+    } catch (const std::exception& failure) {
+      // A step that fails in a way its routine did not foresee ends its own script, not the
+      // program: Main's tick, and with it every other task, goes on.
+      EndFailedScript(run, failure.what());
     }
+    break;
   }
   if (!known) {
     ShowScriptMessage(Messages(), "Script Error", "Invalid script option:  " + std::string(action));

@@ -169,11 +169,13 @@ void ImportScriptSteps(const std::string& file_name, ScriptSteps& steps, ScriptF
   ProcessWindow progress("ImportScript", "Importing Script Items");
   progress.Open(file.CountLines());
   std::int32_t next = AfterLastStep(SCH.ID, steps);
-  file.ForEachLine([&](const EXPORT_RECORD& line) {
+  const FileResult read = file.ForEachLine([&](const EXPORT_RECORD& line) {
     ImportScriptLine(line, next, steps, messages);
     progress.Advance();
     return true;
   });
+  if (!read.ok())
+    ShowScriptMessage(messages, "Import Error", "The script file cannot be read: " + read.text);
   file.Close();
   progress.Close();
 }

@@ -11,7 +11,12 @@
 namespace vx {
 namespace {
 
-FileResult Result(int code) { return code == 0 ? FileResult{} : FileResult{code, ERROR()}; }
+// A driver's failure says what went wrong in its own words ("/home/ann/run.vxs: is a pipe
+// (FIFO), not a file"), the others by the runtime's text for the code.
+FileResult Result(int code) {
+  if (code == 0) return {};
+  return {code, code == storage::kDriverError ? FILEERROR() : ERROR()};
+}
 
 // Positions the SCRIPTING walk on the first step of task id.
 int SetToTask(std::int32_t id) {

@@ -59,7 +59,7 @@ void StartScript(std::string_view mode, std::string_view file_name, ScriptFile& 
   if (file.Open(std::string(file_name)).ok()) {
     ProcessWindow progress("StartScript", "Importing Script Items");
     progress.Open(file.CountLines());
-    file.ForEachLine([&](const EXPORT_RECORD& line) {
+    const FileResult read = file.ForEachLine([&](const EXPORT_RECORD& line) {
       SCRIPTING_RECORD step;
       if (ReadScriptFileLine(line, step) == ScriptFileLineKind::Unknown) {
         const std::string_view action = line.TYPE.clipped();
@@ -76,6 +76,8 @@ void StartScript(std::string_view mode, std::string_view file_name, ScriptFile& 
       progress.Advance();
       return true;
     });
+    if (!read.ok())
+      ShowScriptMessage(messages, "Import Error", "The script file cannot be read: " + read.text);
     file.Close();
     progress.Close();
   }

@@ -320,7 +320,9 @@ int File::Create() {
   const std::string path = ResolveOnDisk(stored.path);
 
   if (IsTextDriver(def_.driver)) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Non-blocking: a pipe at the name without a reader fails at once rather than waiting.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0600);
     // Only a missing folder is "not found"; a read-only disk or a refused folder is a refusal.
     if (fd < 0)
       return Code(errno == ENOENT || errno == ENOTDIR ? kFileNotFound : kAccessDenied, display);
@@ -955,7 +957,7 @@ int File::Empty() {
   FileThreadState& s = state();
   if (!s.open) return Code(kNotOpen, Name());
   if (IsTextDriver(def_.driver)) {
-    const int fd = ::open(s.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int fd = ::open(s.path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Code(kAccessDenied, s.name);
     ::close(fd);
     s.text_loaded = false;

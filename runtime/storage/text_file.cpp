@@ -1,8 +1,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 
+#include "platform/user_file.h"
 #include "runtime/storage/file_internal.h"
 #include "runtime/storage/text_format.h"
 
@@ -11,13 +12,14 @@ namespace vx::storage {
 // Reads the next record of a text file into the buffer.
 int TextNext(const TableDef& def, FileThreadState& s) {
   if (!s.text_loaded) {
-    std::FILE* fp = std::fopen(s.path.c_str(), "rb");
-    if (!fp) return Code(kAccessDenied, s.name);
-    s.text.clear();
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) s.text.append(chunk, n);
-    std::fclose(fp);
+    // Text files are named by the user (a script file to load or import): a folder, a pipe or
+    // a device at the name is refused by what it is, never waited on or read without end.
+    platform::UserFile file = platform::UserFile::Open(s.path);
+    if (!file.ReadAll(s.text)) {
+      if (file.error() == EACCES) return Code(kAccessDenied, s.name);
+      SetError(kDriverError, s.name, file.error(), file.Describe());
+      return kDriverError;
+    }
     s.text_loaded = true;
   }
   if (s.text_pos >= s.text.size()) return Code(kNoRecord, s.name);
@@ -42,7 +44,8 @@ int TextAdd(const TableDef& def, FileThreadState& s) {
   std::string line =
       def.driver == Driver::Basic ? FormatBasicLine(def, record) : FormatAsciiLine(def, record);
   line += '\n';
-  const int fd = ::open(s.path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  // Non-blocking: a pipe at the name without a reader fails at once rather than waiting.
+  const int fd = ::open(s.path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Code(kAccessDenied, s.name);
   const off_t at = ::lseek(fd, 0, SEEK_END);
   const ssize_t written = ::write(fd, line.data(), line.size());

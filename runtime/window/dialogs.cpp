@@ -1,5 +1,7 @@
 #include "runtime/window/dialogs.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -15,6 +17,10 @@ namespace {
 std::mutex g_clipboard_mutex;
 std::string g_clipboard;
 std::string g_clipboard_rtf;
+// Set while the clipboard's formatted text is still to be read (ClipboardChangedLater).
+std::function<std::string()> g_clipboard_rtf_reader;
+// Counts the clipboard's changes: formatted text read for an older content is not kept.
+std::uint64_t g_clipboard_serial = 0;
 
 // Questions waiting for a front end, each with the answer it takes when the session ends.
 std::mutex g_open_mutex;
@@ -179,14 +185,42 @@ void SETCLIPBOARD(std::string_view text, std::string_view rtf) {
 }
 
 std::string CLIPBOARDRTF() {
+  std::function<std::string()> reader;
+  std::uint64_t serial = 0;
+  {
+    std::lock_guard l(g_clipboard_mutex);
+    if (!g_clipboard_rtf_reader) return g_clipboard_rtf;
+    reader = g_clipboard_rtf_reader;
+    serial = g_clipboard_serial;
+  }
+  std::string rtf;
+  {
+    // The read waits for the desktop's clipboard owner: other threads go on meanwhile.
+    const RuntimeUnlocked unlocked;
+    rtf = reader();
+  }
   std::lock_guard l(g_clipboard_mutex);
-  return g_clipboard_rtf;
+  if (serial == g_clipboard_serial) {
+    g_clipboard_rtf = rtf;
+    g_clipboard_rtf_reader = nullptr;
+  }
+  return rtf;
 }
 
 void ClipboardChanged(std::string_view text, std::string_view rtf) {
   std::lock_guard l(g_clipboard_mutex);
   g_clipboard = std::string(text);
   g_clipboard_rtf = std::string(rtf);
+  g_clipboard_rtf_reader = nullptr;
+  ++g_clipboard_serial;
+}
+
+void ClipboardChangedLater(std::string_view text, std::function<std::string()> read_rtf) {
+  std::lock_guard l(g_clipboard_mutex);
+  g_clipboard = std::string(text);
+  g_clipboard_rtf.clear();
+  g_clipboard_rtf_reader = std::move(read_rtf);
+  ++g_clipboard_serial;
 }
 
 }  // namespace vx

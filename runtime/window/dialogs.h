@@ -2,6 +2,7 @@
 // end answers while only the asking thread waits (without the runtime lock).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,5 +103,10 @@ std::string CLIPBOARDRTF();
 // For front ends: the clipboard now holds this text, and this formatted text as RTF (empty
 // when it holds none).
 void ClipboardChanged(std::string_view text, std::string_view rtf = {});
+// For front ends whose formatted text is costly to fetch and read (a large RTF or HTML copy):
+// the clipboard now holds this text, and its formatted text is read by `read_rtf` only when
+// CLIPBOARDRTF asks, on the asking thread with the runtime lock given up, once per change. The
+// plain text, all that the recorder's capture needs, is kept at once.
+void ClipboardChangedLater(std::string_view text, std::function<std::string()> read_rtf);
 
 }  // namespace vx

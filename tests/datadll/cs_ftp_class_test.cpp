@@ -4,6 +4,7 @@
 #include "datadll/utility/cs_ftp_class.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
@@ -269,6 +270,30 @@ TEST_F(CsFtpClassTest, BlockWiseTransfersMoveWithTheWindowsEventsAndShowProgress
   std::lock_guard lock(run_.mutex);
   EXPECT_GT(run_.progress.size(), 3u);
   EXPECT_EQ(run_.statuses.back(), "Transfer complete");
+}
+
+// An upload of a pipe or a folder is refused at once, saying what it is; nothing reaches the
+// server and a pipe never holds the window's thread.
+TEST_F(CsFtpClassTest, UploadsOfAPipeOrAFolderAreRefusedAtOnceSayingWhatTheyAre) {
+  ASSERT_EQ(::mkfifo((local_ / "pipe").c_str(), 0600), 0);
+  fs::create_directory(local_ / "Reports");
+  std::string block_wise, whole;
+  Run(
+      [&](CSFTPCLASS& ftp) {
+        ASSERT_EQ(LogIn(ftp), 0);
+        ftp.UPLOAD((local_ / "pipe").string(), "pipe", platform::kFtpBinary);
+        block_wise = ftp.STATUSMSG.str();
+        ftp.PUTFILE((local_ / "Reports").string(), "Reports", platform::kFtpBinary);
+        whole = ftp.STATUSMSG.str();
+      },
+      [] { return true; }, "nothing");
+  EXPECT_EQ(block_wise, "Unable to open local file: " + (local_ / "pipe").string() +
+                            ": is a pipe (FIFO), not a file");
+  EXPECT_NE(whole.find((local_ / "Reports").string() + ": is a folder, not a file"),
+            std::string::npos)
+      << whole;
+  EXPECT_FALSE(fs::exists(served_ / "pipe"));
+  EXPECT_FALSE(fs::exists(served_ / "Reports"));
 }
 
 // A block-wise download cancelled before its blocks came: both ends closed, no completion,

@@ -1,6 +1,8 @@
 // The built VX program on a real X display runs a task whose script sends a stored message: the
 // mail reaches a server on 127.0.0.1 and the message is stamped with the day it was sent.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -9,11 +11,13 @@
 
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/message_tables.h"
+#include "datadll/dictionary/schedule_table.h"
 #include "datadll/dictionary/scripting_table.h"
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/dictionary/vx_files.h"
 #include "framework/file_manager.h"
 #include "platform/x11_display.h"
+#include "program/recurrence/moments.h"
 #include "runtime/dates.h"
 #include "support/local_mail_servers.h"
 #include "support/temp_folder.h"
@@ -42,6 +46,20 @@ class MailStepTaskTest : public test::TempFolderTest {
   void TearDown() override {
     if (display_ != nullptr) XCloseDisplay(display_);
     test::CloseDataFiles();
+  }
+
+  // Starts VX on this folder's data (the data library loaded here is let go first), takes the
+  // first mail the server receives within `wait`, and ends VX with SIGTERM.
+  auto RunForOneMail(test::LocalSmtpServer& server, std::chrono::seconds wait, int& status) {
+    VX_Files_Unload();
+    if (!fs::exists("VX97.TPS")) test::MakeEmptyDatabase("VX97.TPS");
+    const pid_t vx_pid = test::StartWithoutSessionBus(program_.string());
+    EXPECT_NE(vx_pid, 0);
+    auto mails = server.Mails(1, wait);
+    // A sent message's stamp is written once the server has taken the mail.
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(vx_pid != 0 && test::EndWithin(vx_pid, 30s, status)) << "VX ends on SIGTERM";
+    return mails;
   }
 
   Display* display_ = nullptr;
@@ -77,16 +95,8 @@ TEST_F(MailStepTaskTest, ADueTasksSendEmailStepDeliversItsMessageAndStampsIt) {
   SCR.WindowTitleToCheckFor = "Nightly figures - bob@to.test";
   ASSERT_EQ(ACCESS_SCRIPTING->Insert(), 0);
   ACCESS_SCRIPTING->Close();
-  VX_Files_Unload();
-  if (!fs::exists("VX97.TPS")) test::MakeEmptyDatabase("VX97.TPS");
-
-  const pid_t vx_pid = test::StartWithoutSessionBus(program_.string());
-  ASSERT_NE(vx_pid, 0);
-  const auto mails = server.Mails(1, 60s);
-  // The stamp is written once the server has taken the mail.
-  std::this_thread::sleep_for(1s);
   int status = 0;
-  EXPECT_TRUE(test::EndWithin(vx_pid, 30s, status)) << "VX ends on SIGTERM";
+  const auto mails = RunForOneMail(server, 60s, status);
 
   ASSERT_EQ(mails.size(), 1U) << test::EventLogText();
   EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"bob@to.test"});
@@ -100,6 +110,82 @@ TEST_F(MailStepTaskTest, ADueTasksSendEmailStepDeliversItsMessageAndStampsIt) {
   EXPECT_EQ(M_.LastDateSent, TODAY());
   ACCESS_MESSAGES->Close();
   VX_Files_Unload();
+}
+
+// Stores message `id`, an e-mail to bob@to.test with this subject and attachment.
+void InsertMessage(std::int32_t id, const std::string& subject, const std::string& attachment) {
+  ASSERT_EQ(ACCESS_MESSAGES->Open(), 0);
+  M_ = MESSAGES_RECORD{};
+  M_.EmailID = id;
+  M_.MailType = "Email";
+  M_.EmailTo = "bob@to.test";
+  M_.Subject = subject;
+  M_.Message = "See the attachment.";
+  M_.Attachment = attachment;
+  ASSERT_EQ(ACCESS_MESSAGES->Insert(), 0);
+  ACCESS_MESSAGES->Close();
+}
+
+// Adds to task `task` one "Send Email" step of message `id`, as step `sequence`.
+void InsertMailStep(std::int32_t task, std::int32_t sequence, std::int32_t id) {
+  ASSERT_EQ(ACCESS_SCRIPTING->Open(), 0);
+  SCR = SCRIPTING_RECORD{};
+  SCR.ID = task;
+  SCR.Sequence = sequence;
+  SCR.Action = "Send Email";
+  SCR.EmailID = id;
+  ASSERT_EQ(ACCESS_SCRIPTING->Insert(), 0);
+  ACCESS_SCRIPTING->Close();
+}
+
+// Unattended mails whose attachment names a folder, an endless device and a pipe each fail with
+// the file and the reason in the event log; the program goes on, and a task due a minute later
+// still sends its mail.
+TEST_F(MailStepTaskTest, AttachmentsThatAreNotFilesFailTheirMailsAndTheNextTaskStillRuns) {
+  test::LocalSmtpServer server;
+  ASSERT_NE(server.port(), 0);
+  const std::string host = server.host();
+  test::StoreSettings({{"Host", host.c_str()},
+                       {"Sender", "ann@sender.test"},
+                       {"UseVXMsg", "0"},
+                       {"LogEvents", "1"}});
+  fs::create_directory("Reports");
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+  const std::string folder = (fs::current_path() / "Reports").string();
+  const std::string pipe = (fs::current_path() / "fifo").string();
+  VX_Files_Load();
+  InsertMessage(4, "A folder", folder);
+  InsertMessage(5, "A device", "/dev/zero");
+  InsertMessage(6, "A pipe", pipe);
+  InsertMessage(7, "Later", "");
+  test::AddDueProgramTask("Mail the attachments", "N/A");
+  for (std::int32_t id : {4, 5, 6}) InsertMailStep(1, id, id);
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  SCH = SCHEDULE_RECORD{};
+  SCH.ID = 2;
+  SCH.TaskType = "Run Program";
+  SCH.ScheduleType = "Once";
+  SCH.Description = "Mail a minute later";
+  SCH.Command = "N/A";
+  SCH.Date = TODAY();
+  SCH.Time = CLOCK() + 6000;
+  NormalizeDateTime(SCH.Date, SCH.Time);
+  ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
+  ACCESS_SCHEDULE->Close();
+  InsertMailStep(2, 1, 7);
+  int status = 0;
+  const auto mails = RunForOneMail(server, 150s, status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+  const std::string log = test::EventLogText();
+  ASSERT_EQ(mails.size(), 1U) << log;
+  EXPECT_EQ(mails[0].Header("subject"), "Later");
+  for (const std::string& failed :
+       {"the attachment is a folder, not a file: " + folder,
+        std::string("the attachment is a device, not a file: /dev/zero"),
+        "the attachment is a pipe (FIFO), not a file: " + pipe}) {
+    EXPECT_NE(log.find(failed), std::string::npos) << failed << "\n" << log;
+  }
 }
 
 }  // namespace

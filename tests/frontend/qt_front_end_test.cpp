@@ -570,6 +570,45 @@ TEST(QtFrontEnd, TheModelsClipboardFollowsOtherClientsAndItsWritesReachTheDeskto
   EXPECT_TRUE(write);
 }
 
+// A copy that carries formatted text beside its plain text: the display thread takes only the
+// plain text (all the recorder needs); the RTF is asked of its owner only when a paste wants it.
+TEST(QtFrontEnd, AClipboardsFormattedTextIsFetchedOnlyWhenAPasteAsksForIt) {
+  REQUIRE_QT_DISPLAY();
+  const std::string rtf =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 plain \\b bold\\b0\\par}";
+  std::mutex pasted_mutex;
+  std::string pasted;
+  auto program = [&] {
+    Window w("Paste Window");
+    auto& paste = w.Button("&Paste");
+    while (w.Accept()) {
+      if (ACCEPTED() == paste) {
+        const std::string got = CLIPBOARDRTF();
+        const std::lock_guard lock(pasted_mutex);
+        pasted = got;
+      }
+    }
+  };
+  const int status = RunAsUser(program, [&] {
+    qt::QtWindow* window = WaitShown("Paste Window");
+    ASSERT_NE(window, nullptr);
+    test::ClipboardOwner other("plain bold", std::chrono::seconds(20), rtf);
+    ASSERT_TRUE(other.Owning());
+    EXPECT_TRUE(WaitFor([] { return CLIPBOARD() == "plain bold"; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(other.Requests("text/rtf"), 0) << "a change reads the plain text alone";
+    EXPECT_EQ(other.Requests("text/html"), 0);
+
+    OnGui([&] { window->findChild<QPushButton*>("control-1")->click(); });
+    EXPECT_TRUE(WaitFor([&] {
+      const std::lock_guard lock(pasted_mutex);
+      return pasted == rtf;
+    })) << "the paste gets the RTF as its owner gave it";
+    EXPECT_EQ(other.Requests("text/rtf"), 1);
+  });
+  EXPECT_EQ(status, 0);
+}
+
 TEST(QtFrontEnd, AQuestionOpenWhenTheSessionEndsTakesItsDefaultAndItsBoxGoesWithItsWindow) {
   REQUIRE_QT_DISPLAY();
   std::atomic<unsigned> answer{0};

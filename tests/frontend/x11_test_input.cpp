@@ -5,6 +5,9 @@
 #include <X11/extensions/XTest.h>
 
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/x11_display.h"
@@ -74,9 +77,11 @@ struct ClipboardOwner::Impl {
   std::atomic<bool> owning{false};
   std::atomic<bool> stop{false};
   std::thread serve;
+  mutable std::mutex mutex;
+  std::map<std::string, int> requests;  // by the target's name
 };
 
-ClipboardOwner::ClipboardOwner(std::string text, std::chrono::seconds serve_for)
+ClipboardOwner::ClipboardOwner(std::string text, std::chrono::seconds serve_for, std::string rtf)
     : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
   s.display = platform::OpenX11Display();
@@ -88,45 +93,56 @@ ClipboardOwner::ClipboardOwner(std::string text, std::chrono::seconds serve_for)
   XSync(d, False);
   s.owning = XGetSelectionOwner(d, clipboard) == s.window;
   if (!s.owning) return;
-  s.serve = std::thread([&s, d, clipboard, text = std::move(text), serve_for] {
-    const Atom targets = XInternAtom(d, "TARGETS", False);
-    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-    const auto deadline = std::chrono::steady_clock::now() + serve_for;
-    while (!s.stop && std::chrono::steady_clock::now() < deadline) {
-      if (!XPending(d)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      XEvent event;
-      XNextEvent(d, &event);
-      if (event.type == SelectionClear) {
-        s.owning = false;
-        break;
-      }
-      if (event.type != SelectionRequest) continue;
-      const XSelectionRequestEvent& request = event.xselectionrequest;
-      XSelectionEvent reply{};
-      reply.type = SelectionNotify;
-      reply.requestor = request.requestor;
-      reply.selection = request.selection;
-      reply.target = request.target;
-      reply.time = request.time;
-      reply.property = request.property ? request.property : request.target;
-      if (request.target == targets) {
-        Atom offered[] = {targets, utf8, XA_STRING};
-        XChangeProperty(d, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(offered), 3);
-      } else if (request.target == utf8 || request.target == XA_STRING) {
-        XChangeProperty(d, request.requestor, reply.property, request.target, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text.data()),
-                        static_cast<int>(text.size()));
-      } else {
-        reply.property = 0;  // None: that form is not offered
-      }
-      XSendEvent(d, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
-      XFlush(d);
-    }
-  });
+  s.serve =
+      std::thread([&s, d, clipboard, text = std::move(text), rtf = std::move(rtf), serve_for] {
+        const Atom targets = XInternAtom(d, "TARGETS", False);
+        const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+        const Atom rtf_type = XInternAtom(d, "text/rtf", False);
+        const auto deadline = std::chrono::steady_clock::now() + serve_for;
+        while (!s.stop && std::chrono::steady_clock::now() < deadline) {
+          if (!XPending(d)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+          }
+          XEvent event;
+          XNextEvent(d, &event);
+          if (event.type == SelectionClear) {
+            s.owning = false;
+            break;
+          }
+          if (event.type != SelectionRequest) continue;
+          const XSelectionRequestEvent& request = event.xselectionrequest;
+          if (char* name = XGetAtomName(d, request.target)) {
+            const std::lock_guard lock(s.mutex);
+            ++s.requests[name];
+            XFree(name);
+          }
+          XSelectionEvent reply{};
+          reply.type = SelectionNotify;
+          reply.requestor = request.requestor;
+          reply.selection = request.selection;
+          reply.target = request.target;
+          reply.time = request.time;
+          reply.property = request.property ? request.property : request.target;
+          if (request.target == targets) {
+            Atom offered[] = {targets, utf8, XA_STRING, rtf_type};
+            XChangeProperty(d, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(offered), rtf.empty() ? 3 : 4);
+          } else if (request.target == rtf_type && !rtf.empty()) {
+            XChangeProperty(d, request.requestor, reply.property, request.target, 8,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(rtf.data()),
+                            static_cast<int>(rtf.size()));
+          } else if (request.target == utf8 || request.target == XA_STRING) {
+            XChangeProperty(d, request.requestor, reply.property, request.target, 8,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
+                            static_cast<int>(text.size()));
+          } else {
+            reply.property = 0;  // None: that form is not offered
+          }
+          XSendEvent(d, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+          XFlush(d);
+        }
+      });
 }
 
 ClipboardOwner::~ClipboardOwner() {
@@ -136,5 +152,11 @@ ClipboardOwner::~ClipboardOwner() {
 }
 
 bool ClipboardOwner::Owning() const { return impl_->owning; }
+
+int ClipboardOwner::Requests(const std::string& target) const {
+  const std::lock_guard lock(impl_->mutex);
+  const auto found = impl_->requests.find(target);
+  return found == impl_->requests.end() ? 0 : found->second;
+}
 
 }  // namespace vx::test

@@ -30,14 +30,18 @@ class TrayHost {
   std::unique_ptr<Impl> impl_;
 };
 
-// Another X client takes the clipboard with `text` and hands it to whoever asks, until the time
-// is up or another client takes the clipboard.
+// Another X client takes the clipboard with `text` (and, when given, `rtf` as "text/rtf", as a
+// word processor offers a copy) and hands it to whoever asks, until the time is up or another
+// client takes the clipboard. It counts the requests for each form.
 class ClipboardOwner {
  public:
   explicit ClipboardOwner(std::string text,
-                          std::chrono::seconds serve_for = std::chrono::seconds(20));
+                          std::chrono::seconds serve_for = std::chrono::seconds(20),
+                          std::string rtf = {});
   ~ClipboardOwner();
   bool Owning() const;
+  // How often a client asked for the form of this name ("UTF8_STRING", "text/rtf", ...).
+  int Requests(const std::string& target) const;
 
  private:
   struct Impl;

@@ -61,5 +61,25 @@ TEST(TransferLogTest, NoLineOfALogInIsWrittenForAnyMechanism) {
   EXPECT_EQ(info.st_mode & 0777, 0600) << "an existing log is narrowed too";
 }
 
+// A link planted at the log's name in the data folder (or a second name of another file, or a
+// pipe) never receives the conversation: no log is kept, and the file behind it stays as it was.
+TEST(TransferLogTest, ALinkOrAnythingButAPlainFileAtTheNameIsNeverWritten) {
+  test::TempFolder folder("vx transfer log");
+  const auto victim = folder / "victim.txt";
+  std::ofstream(victim) << "precious\n";
+  ::chmod(victim.c_str(), 0644);
+  std::filesystem::create_symlink(victim, folder / "inmail.log");
+  std::filesystem::create_hard_link(victim, folder / "second name.log");
+  ASSERT_EQ(::mkfifo((folder / "pipe.log").c_str(), 0600), 0);
+  for (const char* name : {"inmail.log", "second name.log", "pipe.log"}) {
+    TransferLog log(folder / name);
+    log.Sent("MAIL FROM:<a@b.test>\r\n");
+  }
+  EXPECT_EQ(Read(victim), "precious\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(victim.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644) << "the link's target is not narrowed either";
+}
+
 }  // namespace
 }  // namespace vx::platform

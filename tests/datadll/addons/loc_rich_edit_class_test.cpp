@@ -3,6 +3,7 @@
 #include "datadll/addons/loc_rich_edit_class.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
@@ -201,6 +202,32 @@ TEST_F(RichEditTest, AFileThatIsNotRtfLoadsAsItsText) {
   });
   EXPECT_EQ(broken, "{\\rtf1 never closed");
   EXPECT_EQ(notes, "a {b} \\c");
+}
+
+// Opening a folder, a pipe or a device says what it is at once and keeps the document shown.
+TEST_F(RichEditTest, OpeningAnythingButAFileSaysWhatItIsAndKeepsTheDocument) {
+  ASSERT_EQ(::mkfifo((folder_ / "pipe.rtf").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder_ / "Letters");
+  const std::string names[] = {(folder_ / "pipe.rtf").string(), (folder_ / "Letters").string(),
+                               "/dev/zero"};
+  TestDriver ui;
+  for (int i = 0; i < 3; ++i) ui.AnswerMessage(BUTTON_OK);
+  std::vector<bool> loaded;
+  std::string kept;
+  OnSample(ui, [&](LOCRICHEDITCLASS& editor) {
+    editor.SetDocument(Letter());
+    editor.INFO_.MODIFIED = false;  // nothing to save first
+    for (const std::string& name : names) loaded.push_back(editor.LOADDOC(name));
+    kept = editor.Document().PlainText();
+  });
+  EXPECT_EQ(loaded, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(kept, Letter().PlainText());
+  ASSERT_EQ(ui.Messages().size(), 3u);
+  EXPECT_EQ(ui.Messages()[0].text,
+            "   Error reading file: " + names[0] + ": is a pipe (FIFO), not a file");
+  EXPECT_EQ(ui.Messages()[1].text,
+            "   Error reading file: " + names[1] + ": is a folder, not a file");
+  EXPECT_EQ(ui.Messages()[2].text, "   Error reading file: /dev/zero: is a device, not a file");
 }
 
 TEST_F(RichEditTest, TheToolbarFormatsWhatTheUserSelected) {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "datadll/dictionary/global_queues.h"
 #include "datadll/dictionary/globals.h"
@@ -643,6 +644,28 @@ TEST_F(DueTaskTest, ClockSetBackRedatesTheTasksStillToCome) {
   const std::size_t lines = log.size();
   Tick();
   EXPECT_EQ(log.size(), lines);
+}
+
+// A task whose message cannot be shown (the thread could not be started) fails that run alone:
+// it is logged and told aside, its next run is kept, and the task behind it still runs.
+TEST_F(DueTaskTest, ATaskThatFailsIsToldAndTheNextTaskStillRuns) {
+  AddTask(1, "Display Message", kDay, kNoon - 6000);
+  AddTask(2, "Run Program", kDay, kNoon).Command = "two";
+  class FailingFrame : public test::RecordingFrame {
+    void StartTaskMessageThread(const TaskMessage&) override {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+  } failing;
+  CheckNextTask(state, table, failing);
+  ASSERT_EQ(failing.notices.size(), 1u);
+  EXPECT_EQ(failing.notices[0].caption, "Task Failed");
+  EXPECT_EQ(failing.notices[0].text.rfind("Task 1 failed: ", 0), 0u) << failing.notices[0].text;
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().rfind("Task Error: Task 1: ", 0), 0u) << log.back();
+  EXPECT_EQ(schedule.tasks[1].Date, kDay + 1) << "the run is stored: the task moves on";
+
+  Tick();
+  EXPECT_EQ(Programs(), Strings{"two"}) << "the task behind it runs";
 }
 
 }  // namespace

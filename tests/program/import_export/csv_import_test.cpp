@@ -4,6 +4,7 @@
 #include "program/import_export/csv_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -236,6 +237,27 @@ TEST_F(CsvImportTest, AFileWithoutAHeaderIsImportedWholeOnceAFieldIsAssigned) {
   ui_.Finish();
   EXPECT_EQ(response_, RequestCancelled);
   EXPECT_EQ(ui_.Messages().size(), 2u) << "no closing message for an import not run";
+}
+
+// File > Import naming a pipe or a folder says what it is at once (a pipe never waits for a
+// writer) and asks for another file.
+TEST_F(CsvImportTest, APipeOrAFolderNamedForImportIsRefusedAtOnceSayingWhatItIs) {
+  ASSERT_EQ(::mkfifo((root() / "pipe.csv").c_str(), 0600), 0);
+  fs::create_directory(root() / "Reports");
+  struct Case {
+    fs::path file;
+    std::string why;
+  } cases[] = {{root() / "pipe.csv", "is a pipe (FIFO), not a file"},
+               {root() / "Reports", "is a folder, not a file"}};
+  for (const Case& c : cases) {
+    ui_.AnswerFile(c.file.string());
+    ui_.AnswerFile("");  // the second question: no other file
+    ui_.Start([] { ImportToDo(); });
+    const SeenRequest refused = ui_.WaitMessage(BUTTON_OK);
+    EXPECT_EQ(refused.caption, "Cannot OPEN " + c.file.string());
+    EXPECT_EQ(refused.text, c.file.string() + ": " + c.why);
+    ui_.Finish();
+  }
 }
 
 // Every field of each table exported here and imported into an empty data folder: the tables

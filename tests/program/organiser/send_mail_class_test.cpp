@@ -100,7 +100,6 @@ TEST(SendMailClassTest, CarriageReturnsAndLineFeedsNeverStartAHeaderOrACommand) 
   LocalSmtpServer server;
   SENDMAILCLASS mail;
   Prepare(mail, server.host());
-  mail.SETFROM("\"Ann\r\nBcc: spy@evil.test\" <ann@sender.test>");
   mail.SETORGANIZATION("Org\nX-Injected: yes");
   mail.SETSUBJECT("Hello\r\nBcc: spy@evil.test\r\n\r\nfake body");
   mail.ADDTO("bob@to.test", "Bob\r\nCc: spy@evil.test");
@@ -118,8 +117,45 @@ TEST(SendMailClassTest, CarriageReturnsAndLineFeedsNeverStartAHeaderOrACommand) 
   Prepare(smuggler, server.host());
   smuggler.ADDTO("bob@to.test\r\nRCPT TO:<spy@evil.test>", "");
   EXPECT_EQ(smuggler.SEND(), 1);
-  EXPECT_EQ(smuggler.ERRORTEXT(1), "Bad arguments from form");
+  EXPECT_EQ(smuggler.ERRORTEXT(1),
+            "Bad arguments from form\rTo holds a line break (CR or LF): bob@to.test  RCPT "
+            "TO:<spy@evil.test>");
   EXPECT_EQ(server.Count(), 1U);
+}
+
+TEST(SendMailClassTest, ASenderWithALineBreakIsRefusedNamingTheField) {
+  test::FakeMailTransport transport;
+  const ScopedProgramServices installed(&ProgramServices::mail_transport, &transport);
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* return_path;
+    const char* cc;
+    const char* detail;
+  } cases[] = {
+      {"From", "\"Ann\r\nBcc: spy@evil.test\" <ann@sender.test>", "ann@sender.test", "",
+       "From holds a line break (CR or LF)"},
+      {"a bare line feed in From", "ann@sender.test\nX-Evil: 1", "", "",
+       "From holds a line break (CR or LF)"},
+      {"the return address", "Ann", "ann@sender.test\r\nRCPT TO:<spy@evil.test>", "",
+       "the return address holds a line break (CR or LF)"},
+      {"Cc", "ann@sender.test", "", "cc@cc.test\nspy@evil.test",
+       "Cc holds a line break (CR or LF): cc@cc.test spy@evil.test"},
+  };
+  for (const Case& c : cases) {
+    SENDMAILCLASS mail;
+    Prepare(mail, "mail.example.test");
+    mail.FROM = c.from;  // as a caller's field holds it, past SETFROM's clipping
+    mail.RETURNPATH = c.return_path;
+    mail.ADDTO("bob@to.test", "");
+    mail.ADDCC(c.cc, "");
+    mail.SETMESSAGETEXT("body", 6);
+    EXPECT_EQ(mail.SEND(), MAIL_BADARGUMENTS) << c.what;
+    EXPECT_EQ(mail.ERRORTEXT(MAIL_BADARGUMENTS),
+              std::string("Bad arguments from form\r") + c.detail)
+        << c.what;
+  }
+  EXPECT_TRUE(transport.messages.empty()) << "no malformed mail leaves";
 }
 
 TEST(SendMailClassTest, WithoutAToAddressNothingIsSent) {
@@ -424,8 +460,44 @@ TEST(SendMailClassTest, AnAttachmentThatCannotBeReadStopsTheMail) {
   mail.ADDTO("bob@to.test", "");
   mail.ADDATTACHMENT("/no/such/folder/report.pdf", 8);
   EXPECT_EQ(mail.SEND(), 2);
-  EXPECT_EQ(mail.ERRORTEXT(2), "Unable to open temporary mailfile for read");
+  EXPECT_EQ(mail.ERRORTEXT(2),
+            "Unable to open temporary mailfile for read\rthe attachment does not exist: "
+            "/no/such/folder/report.pdf");
   EXPECT_TRUE(transport.messages.empty()) << "nothing goes without the file the user attached";
+}
+
+// A folder, a device or a pipe named as an attachment fails that mail at once with the reason,
+// never an exception, a read without end or a wait for a writer; so does a file too large.
+TEST(SendMailClassTest, AnAttachmentThatIsNotAFileWithinTheLimitFailsThatMailAtOnce) {
+  test::FakeMailTransport transport;
+  const ScopedProgramServices installed(&ProgramServices::mail_transport, &transport);
+  test::TempFolder folder("vx attach");
+  std::filesystem::create_directory(folder / "Reports");
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  std::ofstream(folder / "huge.bin").close();
+  std::filesystem::resize_file(folder / "huge.bin", kAttachmentLimit + (5 << 20));
+  struct Case {
+    std::string file;
+    std::string why;
+  } cases[] = {
+      {(folder / "Reports").string(), "is a folder, not a file"},
+      {"/dev/zero", "is a device, not a file"},
+      {(folder / "pipe").string(), "is a pipe (FIFO), not a file"},
+      {(folder / "huge.bin").string(), "is too large (30 MB; at most 25 MB can be read)"},
+  };
+  for (const Case& c : cases) {
+    SENDMAILCLASS mail;
+    Prepare(mail, "mail.example.test");
+    mail.ADDTO("bob@to.test", "");
+    mail.ADDATTACHMENT(c.file, 8);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(mail.SEND(), MAIL_NOMAILFILE) << c.file;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << c.file;
+    EXPECT_EQ(
+        mail.ERRORTEXT(MAIL_NOMAILFILE),
+        "Unable to open temporary mailfile for read\rthe attachment " + c.why + ": " + c.file);
+  }
+  EXPECT_TRUE(transport.messages.empty());
 }
 
 TEST(MailMessageTest, AddressFieldsSplitOnCommasAndSemicolonsOutsideQuotesAndBrackets) {

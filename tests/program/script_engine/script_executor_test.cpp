@@ -783,5 +783,36 @@ TEST_F(ScriptExecutorTest, FileActionsSetValuesAndMailLeaveTheirResultsInVariabl
   EXPECT_EQ(Var("EmailExitCode"), "0");
 }
 
+// A step whose routine throws (an attachment read that the library answered with an exception)
+// ends its own script with a box and a log line; the next script still runs.
+TEST_F(ScriptExecutorTest, AStepThatThrowsEndsItsScriptAndTheNextScriptRuns) {
+  const ScopedProgramServices mail(&ProgramServices::script_mail,
+                                   [](std::int32_t, std::uint8_t, std::uint8_t) -> std::int32_t {
+                                     throw std::ios_base::failure("underflow: Is a directory");
+                                   });
+  Queue({Step("Send Email", [](auto& s) { s.EmailID = 42; }), Step("Set Value", [](auto& s) {
+           s.Path = "A";
+           s.Command = "1";
+         })});
+  Queue({Step("Set Value", [](auto& s) {
+    s.Path = "B";
+    s.Command = "2";
+  })});
+  Run();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].caption, "Script Error");
+  EXPECT_NE(messages.shown[0].text.find("Send Email  Message #42"), std::string::npos)
+      << messages.shown[0].text;
+  EXPECT_NE(messages.shown[0].text.find("Is a directory"), std::string::npos);
+  EXPECT_EQ(Actions(), (Strings{"Set Value", std::string(kScriptEndAction)}));
+  Run();
+  Run();
+  EXPECT_EQ(Var("A"), "");
+  EXPECT_EQ(Var("B"), "2");
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0].rfind("Script Error: Send Email  Message #42: ", 0), 0u) << log[0];
+  EXPECT_EQ(log[1], "Script: **End**  ");
+}
+
 }  // namespace
 }  // namespace vx

@@ -3,7 +3,9 @@
 #include "program/script_engine/script_tables.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "program/script_engine/delete_script.h"
 #include "program/script_engine/parse_script_text.h"
 #include "program/script_engine/script_files.h"
+#include "program/script_engine/start_script.h"
 #include "program/script_engine/write_script_text.h"
 #include "runtime/dates.h"
 #include "tests/program/script_test_support.h"
@@ -230,6 +233,30 @@ TEST_F(ScriptTablesTest, ExportReplacesAnOlderFile) {
   file.Close();
   const std::string text = FileText("Export.txt");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+// A script file that is a pipe or a folder is refused at once with what it is (a pipe never
+// waits for a writer), for an import and for a script started from a step alike.
+TEST_F(ScriptTablesTest, AScriptFileThatIsAPipeOrAFolderIsRefusedSayingWhatItIs) {
+  ASSERT_EQ(::mkfifo("pipe.vxs", 0600), 0);
+  std::filesystem::create_directory("Scripts");
+  SCH.ID = 4;
+  struct Case {
+    const char* file;
+    const char* why;
+  } cases[] = {{"pipe.vxs", "is a pipe (FIFO), not a file"},
+               {"Scripts", "is a folder, not a file"}};
+  for (const Case& c : cases) {
+    messages_.shown.clear();
+    ScriptingTableSteps steps;
+    ExportTableFile file;
+    ImportScriptSteps(c.file, steps, file, messages_);
+    StartScript("R", c.file, file, messages_);
+    const std::string said =
+        std::string("Import Error: The script file cannot be read: ") + c.file + ": " + c.why;
+    EXPECT_EQ(messages_.Texts(), (Strings{said, said})) << c.file;
+  }
+  EXPECT_TRUE(TaskSteps(4).empty());
 }
 
 }  // namespace
