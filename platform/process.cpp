@@ -74,10 +74,13 @@ class SpawnSettings {
   SpawnSettings(const SpawnSettings&) = delete;
   SpawnSettings& operator=(const SpawnSettings&) = delete;
 
-  // The child: stdin from /dev/null, the start folder, no inherited descriptors beyond 0-2, an
-  // empty signal mask, default signal actions, and a session of its own.
-  int Prepare(const std::filesystem::path& folder) {
+  // The child: stdin from /dev/null, stderr to error_output when one is given, the start
+  // folder, no inherited descriptors beyond 0-2, an empty signal mask, default signal actions,
+  // and a session of its own.
+  int Prepare(const std::filesystem::path& folder, int error_output) {
     int rc = posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
+    if (rc == 0 && error_output >= 0 && error_output != 2)
+      rc = posix_spawn_file_actions_adddup2(&actions_, error_output, 2);
     if (rc == 0 && !folder.empty())
       rc = posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str());
     if (rc == 0) rc = posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
@@ -257,7 +260,7 @@ StartResult SystemProcessLauncher::Start(const ProcessRequest& request) {
   }
 
   SpawnSettings settings;
-  if (const int rc = settings.Prepare(request.folder); rc != 0) {
+  if (const int rc = settings.Prepare(request.folder, request.error_output); rc != 0) {
     result.error = rc;
     return result;
   }

@@ -49,6 +49,10 @@ struct ProcessRequest {
   // "NAME=value" variables the child gets besides this program's environment (a secret such as
   // a password, which the process list would show on a command line).
   std::vector<std::string> environment;
+  // A descriptor of the caller that becomes the child's standard error (so that the caller can
+  // read what a helper says when it fails); -1 leaves the child this program's standard error.
+  // The caller keeps and closes its own.
+  int error_output = -1;
 };
 
 // Outcome of a start: a handle, or the errno that stopped it.
@@ -97,7 +101,8 @@ class ProcessLauncher {
 };
 
 // The real launcher: posix_spawnp with the argv as given, the start folder set in the child
-// only, standard input from /dev/null, no descriptors but 0-2 inherited, a session of its own
+// only, standard input from /dev/null, standard error as the request says, no descriptors but
+// 0-2 inherited, a session of its own
 // (the child outlives this program and its terminal, as a started program should). A thread of
 // the launcher reaps its own children, and only those (waitpid on their pids), as soon as they
 // end, so no child stays a zombie and no other code's child is taken.

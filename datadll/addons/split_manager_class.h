@@ -7,6 +7,13 @@
 // may leave the area. While the mouse moves the bar follows it within those limits; when it is
 // let go the attached controls take their new places, each keeping the gap it had to the bar.
 // The area's size is its Width and Height, which the front end reports as the window is sized.
+//
+// INIT registers the manager's three handlers with the area's window for every control: the
+// window runs them as it takes a drag starting (TAKEDRAGGINGEVENT), the mouse moving
+// (TAKEMOUSEMOVEEVENT) and a drop (TAKEDRAGEVENT), so the window's loop needs no call of its
+// own. With INIT's no-events flag nothing is registered and the loop hands each event to
+// TAKEEVENT. Declare the manager after its window: KILL (and the destructor) take the handlers
+// back from the window.
 #pragma once
 
 #include <string>
@@ -24,9 +31,11 @@ class JNDSPLITMANAGERCLASS {
   enum Orientation { Horizontal = 1, Vertical = 2 };  // moves up and down / left and right
   enum Side { Above = 1, Below = 2, Left = 3, Right = 4 };
 
-  virtual ~JNDSPLITMANAGERCLASS() = default;
-  // The area whose controls are split (a free container).
-  void INIT(Control& area);
+  virtual ~JNDSPLITMANAGERCLASS() { KILL(); }
+  // The area whose controls are split (a free container); `no_events` leaves the handlers
+  // unregistered.
+  void INIT(Control& area, bool no_events = false);
+  // Takes the handlers back and empties both queues.
   void KILL();
   int ADDHORZSPLIT(int bar) { return AddSplit(bar, Horizontal); }
   int ADDVERTSPLIT(int bar) { return AddSplit(bar, Vertical); }
@@ -44,8 +53,12 @@ class JNDSPLITMANAGERCLASS {
   }
   // Works out MINIMUMPOS and MAXIMUMPOS for the split's bar and each attached control's gap.
   void SETMOVINGLIMITS(int split);
-  // For the event the window took last: a bar's drag starting, the mouse moving, the bar let go.
-  // Answers 0 (the window goes on with the event).
+  // The handlers, for the event the window took last: a bar's drag starting, the mouse moving
+  // while a bar is dragged, the bar let go. Each answers 0 (the window goes on with the event).
+  int TAKEDRAGGINGEVENT();
+  int TAKEMOUSEMOVEEVENT();
+  int TAKEDRAGEVENT();
+  // All three, for a loop that hands the manager its events itself (INIT with no events).
   int TAKEEVENT();
   virtual void DRAGGINGSTARTED(int) {}
   virtual void DRAGGINGSTOPPED(int) {}
@@ -55,27 +68,32 @@ class JNDSPLITMANAGERCLASS {
   long MINIMUMPOS = 0, MAXIMUMPOS = 0;
   long EDGEBUFFER = 5;
 
+  // The bars (SQ: split number from 1 in order of adding, orientation, the bar's control) and
+  // the controls attached to them (SFQ: split number, control, side, follow flag and the gap to
+  // the bar measured when a drag starts).
+  struct SplitEntry {
+    int SPLIT;
+    int ORIENTATION;
+    int FEQ;
+  };
+  struct FieldEntry {
+    int SPLIT;
+    int FEQ;
+    int SIDE;
+    bool FOLLOW;
+    long GAP;
+  };
+  std::vector<SplitEntry> SQ;
+  std::vector<FieldEntry> SFQ;
+
  private:
-  struct Split {
-    int number;
-    int orientation;
-    int bar;
-  };
-  struct Field {
-    int split;
-    int control;
-    int side;
-    bool follow;
-    long gap;
-  };
   int AddSplit(int bar, int orientation);
   int AddField(int split, int control, bool follow, int side);
-  const Split* Find(int split) const;
+  const SplitEntry* Find(int split) const;
   void Drop();
 
   Control* area_ = nullptr;
-  std::vector<Split> splits_;
-  std::vector<Field> fields_;
+  std::vector<int> handlers_;  // registered with the area's window
   std::string cursor_before_;
 };
 

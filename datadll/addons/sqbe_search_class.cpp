@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
+#include "datadll/dictionary/vx_files.h"
 #include "platform/trimmed.h"
 #include "runtime/dates.h"
 #include "runtime/expression/evaluate.h"
 #include "runtime/expression/quoted_text.h"
+#include "runtime/ini_file.h"
 #include "runtime/pictures.h"
 #include "runtime/text_functions.h"
 #include "runtime/window/dialogs.h"
@@ -135,6 +138,7 @@ void SEARCHCLASS0::INIT(std::string_view source, BrowseView* view, BrowseClass* 
   DEFAULTMATCH_CHECK = defaultCheck;
   DEFAULTMATCH_TEXT = defaultText;
   FIELD.clear();
+  SAVECRITERION.clear();
   FIELDINDEX = 0;
   WIZARDPAGE = 1;
   current_ = -1;
@@ -142,6 +146,7 @@ void SEARCHCLASS0::INIT(std::string_view source, BrowseView* view, BrowseClass* 
 
 void SEARCHCLASS0::KILL() {
   FIELD.clear();
+  SAVECRITERION.clear();
   current_ = -1;
 }
 
@@ -390,6 +395,10 @@ bool SEARCHCLASS0::OPENVIEW() {
     return false;
   }
   FILTER = *filter;
+  if (const IniFile* ini = IniInUse();
+      ini && std::atol(ini->Get("OrvelQBE", "ShowFilter", "0").c_str()) > 0) {
+    MESSAGE(FILTER, "Filter");
+  }
   if (VIEWMGR) {
     // A filter the evaluator cannot take (one past its limits) is said, never cut short.
     if (!VIEWMGR->SetFilterExpression(FILTER, "QBE", BrowseClass::AllOrders)) {

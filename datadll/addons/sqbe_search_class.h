@@ -15,6 +15,9 @@
 // number or day number it was read as; a value that a number, date or check field cannot take
 // stops the search with a message, and nothing is cut: a filter of any length is built whole.
 // The filter always goes to the browse (SUPPORTSQL is kept for the caller and builds no SQL).
+// When the INI object in use (the program's, once it has handed it to the data library) holds a
+// number above 0 under [OrvelQBE] ShowFilter, each filter built is shown in a "Filter" box first,
+// for whoever writes the search to see what it asks.
 #pragma once
 
 #include <functional>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "framework/browse_class.h"
+#include "runtime/window/binding.h"
 
 namespace vx::SQBE {
 
@@ -124,6 +128,16 @@ class SEARCHCLASS0 {
       DEFAULTMATCH_DATE = 0, DEFAULTMATCH_OPTION = 0, DEFAULTMATCH_CHECK = 0, DEFAULTMATCH_TEXT = 0;
   int WIZARDPAGE = 1;
   std::string FILTER;  // the filter last handed to the view manager
+  // The current field's criteria as they were when the Specify Match Type window opened: put
+  // back when it is cancelled or closed, emptied when it ends.
+  std::vector<CRITERION> SAVECRITERION;
+  // Where an application's tag operations (FSTTAG, NEWTAG, SETTAG, CLRTAG) keep their tags:
+  // the class's own work never reads them.
+  std::string TAGSTORAGE;    // up to 25 characters: where the tags are stored
+  long TAGSET = 0;           // the tag set in use
+  std::string TAGREFERENCE;  // one character
+  std::string TAGFIELDNAME;  // up to 50 characters: the field that tells one record from another
+  Binding TAGFIELD;          // that field itself
 
  protected:
   FIELDRECORD* Current();

@@ -101,7 +101,9 @@ bool SEARCHCLASS0::ENTERVALUE(CRITERION& criterion, int fieldType) {
 int SEARCHCLASS0::SPECIFYMATCHTYPE() {
   FIELDRECORD* field = Current();
   if (!field) return -1;
-  const std::vector<CRITERION> saved = field->CRITERIA;
+  // The criteria as they stand now, put back unless the window keeps what it holds; a LOAD or
+  // SAVE of the application's may read them here while the window is open.
+  SAVECRITERION = field->CRITERIA;
   Window window("Specify Match Type");
   window.String("Field: " + field->DISPLAY);
   Control& panes = window.Beside();
@@ -218,7 +220,8 @@ int SEARCHCLASS0::SPECIFYMATCHTYPE() {
     return Level_Notify;
   });
   manager.Run();
-  if (!keep) field->CRITERIA = saved;  // cancelled or closed
+  if (!keep) field->CRITERIA = SAVECRITERION;  // cancelled or closed
+  SAVECRITERION.clear();
   field->CRITERIACOUNT = static_cast<int>(field->CRITERIA.size());
   return result;
 }

@@ -1,6 +1,7 @@
 #include "datadll/addons/tree_list_class.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <tuple>
@@ -11,6 +12,7 @@
 #include "framework/file_manager.h"
 #include "framework/window_manager.h"
 #include "runtime/events.h"
+#include "runtime/pictures.h"
 #include "runtime/storage/errors.h"
 #include "runtime/storage/record_codec.h"
 #include "runtime/text_functions.h"
@@ -26,11 +28,9 @@ constexpr int CtrlUp = 0x226, CtrlDown = 0x228, CtrlLeft = 0x225, CtrlRight = 0x
 constexpr int ShiftUp = 0x126, ShiftDown = 0x128;
 constexpr int CtrlPageUp = 0x221, CtrlPageDown = 0x222;
 
-// The keys the tree alerts and the action each runs (TAKEACTION).
-constexpr std::pair<int, int> kKeyActions[] = {
-    {MouseLeft2, 1}, {InsertKey, 2},     {CtrlEnter, 3},   {DeleteKey, 4},
-    {CtrlUp, 5},     {CtrlDown, 6},      {CtrlLeft, 7},    {CtrlRight, 8},
-    {ShiftUp, 9},    {CtrlPageDown, 10}, {CtrlPageUp, 11}, {ShiftDown, 12}};
+// Until SETALERTS or SETALERT gives an action a key, it has key 800 + its number, which no
+// keyboard sends: TAKEALERT still runs it by that code.
+constexpr int kUnassignedKey = 800;
 
 TreeRecord RecordOf(const FileManager& file) {
   TreeRecord r;
@@ -48,6 +48,27 @@ std::string FieldOf(const TreeRecord& r, const std::string& name) {
 
 std::string TREESECTION::TAKEFORMAT(const TreeRecord& record, int, bool, bool, bool) {
   return DISPLAYFIELD.empty() ? TEXT : FieldOf(record, DISPLAYFIELD);
+}
+
+bool TREESECTION::FORMATDISPLAY(const std::string& value, int field, bool raw) {
+  const ULTRATREECLASS::ColumnField* column = tree_ ? tree_->ColumnOf(field) : nullptr;
+  if (!column) {
+    MESSAGE("Programming error. Invalid Field Number in FormatDisplay parameter.",
+            "Programming Error", MessageIcon::Exclamation);
+    return false;
+  }
+  if (formatting_) {
+    formatting_->cells[field] =
+        raw || column->old_picture.empty() ? value : CLIP(LEFT(FORMAT(value, column->old_picture)));
+  }
+  return true;
+}
+
+void VIEWSECTION::ADDVIEWFILE(FileManager& file, std::string file_field, std::string view_field) {
+  if (file_field.empty() && !file.def().keys.empty() && !file.def().keys.front().components.empty())
+    file_field = file.def().keys.front().components.front().field;
+  if (view_field.empty()) view_field = file_field;
+  joined_.push_back({&file, std::move(file_field), std::move(view_field)});
 }
 
 void TREESECTION::FORMATICON(const std::string& icon) {
@@ -73,10 +94,43 @@ void TREESECTION::FORMATCOLORS(long value) {
 
 void ULTRATREECLASS::INIT(Control& list) {
   list_ = &list;
+  for (int action = 1; action <= 12; ++action) alert_keys_[action] = kUnassignedKey + action;
   list.From(this);
 }
 
+const ULTRATREECLASS::ColumnField* ULTRATREECLASS::ColumnOf(int field) const {
+  for (const ColumnField& c : column_fields_) {
+    if (c.field == field) return &c;
+  }
+  return nullptr;
+}
+
+void ULTRATREECLASS::PREPAREFIELD(int column, int field, int kind) {
+  if (column == 0) {
+    if (kind >= LevelField && kind <= OrderField) kind_fields_[kind] = field;
+    return;
+  }
+  if (!list_ || field < 1 || column > static_cast<int>(list_->Columns().size())) return;
+  std::vector<ListColumn> columns = list_->Columns();
+  ListColumn& shown = columns[static_cast<std::size_t>(column - 1)];
+  const std::string old = shown.picture;
+  const auto starts = [&](char letter) {
+    return old.size() >= 2 && old[0] == '@' &&
+           std::toupper(static_cast<unsigned char>(old[1])) == letter;
+  };
+  if (!old.empty() && !starts('S')) {
+    // The tree stores the formatted text: the column shows it as text, as wide as the old
+    // picture makes a value (a date two more).
+    const std::size_t width = FORMAT(280, old).size() + (starts('D') ? 2 : 0);
+    shown.picture = "@s" + std::to_string(width);
+    list_->Format(WriteListFormat(columns));
+  }
+  std::erase_if(column_fields_, [&](const ColumnField& c) { return c.column == column; });
+  column_fields_.push_back({column, field, old});
+}
+
 int ULTRATREECLASS::Add(SectionType type, TREESECTION& object) {
+  object.tree_ = this;
   Section s{type, &object};
   sections_.push_back(std::move(s));
   return static_cast<int>(sections_.size());
@@ -94,6 +148,7 @@ int ULTRATREECLASS::ADDSECTION(FILESECTION& section, FileManager& file,
 int ULTRATREECLASS::ADDSECTION(VIEWSECTION& section, FileManager& file,
                                const storage::KeyDef& key) {
   const int id = Add(SectionType::View, section);
+  sections_.back().view = &section;
   sections_.back().file = &file;
   sections_.back().key = &key;
   for (const auto& c : key.components) sections_.back().identity.push_back(c.field);
@@ -152,6 +207,7 @@ std::vector<TreeRecord> ULTRATREECLASS::Read(const Section& s) const {
   while (code == 0 && (code = s.file->TryNext()) == 0) {
     TreeRecord r = RecordOf(*s.file);
     if (s.type == SectionType::File && s.object->TAKEFILTER(r)) continue;
+    if (s.view) Join(*s.view, r);
     out.push_back(std::move(r));
   }
   if (code != 0 && code != storage::kNoRecord) {
@@ -159,6 +215,26 @@ std::vector<TreeRecord> ULTRATREECLASS::Read(const Section& s) const {
     out.clear();
   }
   return out;
+}
+
+void ULTRATREECLASS::Join(const VIEWSECTION& view, TreeRecord& record) const {
+  for (const VIEWSECTION::Joined& j : view.joined_) {
+    const storage::TableDef& def = j.file->def();
+    if (def.keys.empty() || j.file->UseFile() != 0) continue;
+    // The joined file's buffer is the caller's again afterwards: the view reads it only here.
+    char* buffer = static_cast<char*>(def.buffer());
+    const std::string kept(buffer, def.record_size);
+    j.file->PrimeRecord();
+    for (const storage::FieldDef& field : def.fields) {
+      if (field.name == j.file_field)
+        storage::SetFieldText(field, buffer, FieldOf(record, j.view_field));
+    }
+    if (j.file->TryFetch(def.keys.front()) == 0) {
+      const TreeRecord found = RecordOf(*j.file);
+      for (const auto& [name, value] : found) record[def.prefix + ":" + name] = value;
+    }
+    std::copy(kept.begin(), kept.end(), buffer);
+  }
 }
 
 Control& ULTRATREECLASS::ProgressOverList() {
@@ -281,6 +357,7 @@ void ULTRATREECLASS::Format(Row& row, bool loaded, bool not_loaded) {
   section.formatting_ = nullptr;
   row.icon = look.icon;
   row.colours = look.colours;
+  row.cells = std::move(look.cells);
   if (!row.icon.empty() && std::find(icons_.begin(), icons_.end(), row.icon) == icons_.end()) {
     icons_.push_back(row.icon);
     if (list_) list_->IconList(icons_);
@@ -290,6 +367,7 @@ void ULTRATREECLASS::Format(Row& row, bool loaded, bool not_loaded) {
 // The text, then what the tree column's format asks for: four colours, an icon's number in the
 // list's icons (from 1; 0 none), the level.
 std::vector<std::string> ULTRATREECLASS::Fields(std::size_t row) const {
+  if (!column_fields_.empty() || !kind_fields_.empty()) return ColumnFields(rows_[row]);
   const Row& r = rows_[row];
   std::vector<std::string> out = {r.text};
   const ListColumn* column = list_ && !list_->Columns().empty() ? &list_->Columns()[0] : nullptr;
@@ -302,6 +380,61 @@ std::vector<std::string> ULTRATREECLASS::Fields(std::size_t row) const {
                                                        : std::to_string(at - icons_.begin() + 1));
   }
   out.push_back(std::to_string(r.level));
+  return out;
+}
+
+// A row of several columns: each column's value at its field (the first column's the row's text
+// unless TAKEFORMAT gave it another), the tree column's colours, icon and level after its
+// value, the other columns' colours and icons the list's own, and the fields PREPAREFIELD named.
+std::vector<std::string> ULTRATREECLASS::ColumnFields(const Row& r) const {
+  const std::vector<ListColumn> none;
+  const std::vector<ListColumn>& columns = list_ ? list_->Columns() : none;
+  int width = 0;
+  for (const ListColumn& c : columns) width = std::max(width, c.NextField() - 1);
+  for (const ColumnField& c : column_fields_) width = std::max(width, c.field);
+  for (const auto& [kind, field] : kind_fields_) width = std::max(width, field);
+  std::vector<std::string> out(static_cast<std::size_t>(width));
+  const auto put = [&](int field, std::string value) {
+    if (field >= 1 && field <= width) out[static_cast<std::size_t>(field - 1)] = std::move(value);
+  };
+  const ListColumn* tree = nullptr;
+  for (const ListColumn& c : columns) {
+    if (c.tree && !tree) tree = &c;
+  }
+  if (!tree && !columns.empty()) tree = &columns.front();
+  if (tree) put(tree->field, r.text);
+  for (const ListColumn& c : columns) {
+    const bool own = &c == tree;
+    for (int i = 0; c.colors && i < 4; ++i)
+      put(c.ColorField() + i, std::to_string(own ? r.colours[static_cast<std::size_t>(i)] : -1));
+    if (c.icon) {
+      const auto at = std::find(icons_.begin(), icons_.end(), r.icon);
+      put(c.IconField(), !own || r.icon.empty() || at == icons_.end()
+                             ? "0"
+                             : std::to_string(at - icons_.begin() + 1));
+    }
+    if (c.tree) put(c.TreeField(), std::to_string(r.level));
+  }
+  for (const auto& [field, text] : r.cells) put(field, text);
+  for (const auto& [kind, field] : kind_fields_) {
+    switch (kind) {
+      case LevelField:
+        put(field, std::to_string(r.level));
+        break;
+      case PositionField:
+        put(field, r.position);
+        break;
+      case ChainField:
+        put(field, r.path);
+        break;
+      case SectionField:
+        put(field, std::to_string(r.section));
+        break;
+      default:
+        put(field, r.position.substr(r.position.rfind('.') + 1));
+        break;
+    }
+  }
   return out;
 }
 
@@ -517,15 +650,41 @@ void ULTRATREECLASS::UPDATEROW(int request) {
   }
 }
 
+void ULTRATREECLASS::SETALERT(int action, int keycode) {
+  if (action < 1 || action > 12 || !list_) return;
+  alert_keys_[static_cast<std::size_t>(action)] = keycode;
+  list_->Alert(keycode);
+}
+
+void ULTRATREECLASS::TAKEALERT(int keycode) {
+  for (int action = 1; action <= 12; ++action) {
+    if (alert_keys_[static_cast<std::size_t>(action)] == keycode) {
+      TAKEACTION(action);
+      return;
+    }
+  }
+}
+
 void ULTRATREECLASS::SETALERTS() {
   if (!list_) return;
-  for (int key :
-       {MouseLeft2, CtrlUp, CtrlDown, CtrlLeft, CtrlRight, CtrlPageUp, CtrlPageDown, MouseRight})
-    list_->Alert(key);
+  for (const auto& [action, key] : {std::pair{1, MouseLeft2},
+                                    {5, CtrlUp},
+                                    {6, CtrlDown},
+                                    {7, CtrlLeft},
+                                    {8, CtrlRight},
+                                    {11, CtrlPageUp},
+                                    {10, CtrlPageDown}})
+    SETALERT(action, key);
+  list_->Alert(MouseRight);
   if (ENABLEKEYBOARDUPDATE) {
-    for (int key : {InsertKey, DeleteKey, CtrlEnter}) list_->Alert(key);
+    SETALERT(2, InsertKey);
+    SETALERT(4, DeleteKey);
+    SETALERT(3, CtrlEnter);
   }
-  if (ENABLETREEEXPLODE) list_->Alert(ShiftUp).Alert(ShiftDown);
+  if (ENABLETREEEXPLODE) {
+    SETALERT(9, ShiftUp);
+    SETALERT(12, ShiftDown);
+  }
   // Alerted letters and digits reach the tree, not the list's own locator, which stays put.
   if (DISABLELOCATOR) {
     for (int key = 'A'; key <= 'Z'; ++key) list_->Alert(key);
@@ -643,9 +802,7 @@ int ULTRATREECLASS::TakeListEvent() {
         ASKPOPUP();
         return 0;
       }
-      for (const auto& [key, action] : kKeyActions) {
-        if (key == KEYCODE()) TAKEACTION(action);
-      }
+      TAKEALERT(KEYCODE());
       return 0;
     default:
       return 0;

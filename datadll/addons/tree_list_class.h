@@ -21,6 +21,16 @@
 // record field whose value picks the row's icon (ADDICON) and colour set (ADDCOLORSET); a
 // section's own TAKEFORMAT may pick them with FORMATICON and FORMATCOLORS instead.
 //
+// Rows of several columns: PREPAREFIELD names, for each further column of the list, the row field
+// it shows (the list's format says which field a column reads), and the fields that carry the
+// row's level, position, chain, section and order. A section's TAKEFORMAT then fills each
+// column with FORMATDISPLAY, formatted with the column's own picture; the column itself shows
+// that text. A view section may join further files (ADDVIEWFILE): each record it reads brings
+// the joined file's record along, whose fields its TAKEFORMAT reads as "PREFIX:Field".
+//
+// The actions of the tree's keys (TAKEACTION) each have one key: SETALERTS gives the standard
+// ones, SETALERT another, and TAKEALERT runs the action of a key.
+//
 // A section that cannot be read (any error but the end of its records) is beyond repair for the
 // window: the tree says which file failed, closes the window and abandons the load under way.
 //
@@ -61,6 +71,8 @@ inline constexpr int TreeRefreshEvent = 4065;
 // One record of a section as field texts by name.
 using TreeRecord = std::map<std::string, std::string>;
 
+class ULTRATREECLASS;
+
 class TREESECTION {
  public:
   virtual ~TREESECTION() = default;
@@ -89,6 +101,10 @@ class TREESECTION {
   // ... or those registered for a value.
   void FORMATICON(long value);
   void FORMATCOLORS(long value);
+  // From TAKEFORMAT: `value` shown in the column that PREPAREFIELD gave row field `field`,
+  // formatted with that column's picture unless `raw`. A field no column shows is a
+  // programming error: it is said ("Invalid Field Number") and the value left out (false).
+  bool FORMATDISPLAY(const std::string& value, int field, bool raw = false);
 
   std::string DISPLAYFIELD;  // the field shown, when TAKEFORMAT is not overridden
   std::string PICKFIELD;     // the field whose value picks icon and colours by default
@@ -102,13 +118,30 @@ class TREESECTION {
   struct Look {
     std::string icon;
     std::array<long, 4> colours{-1, -1, -1, -1};
+    std::map<int, std::string> cells;  // by row field
   };
   std::map<long, std::string> icons_;
   std::map<long, std::array<long, 4>> colours_;
-  Look* formatting_ = nullptr;  // the row's look while the tree formats it
+  Look* formatting_ = nullptr;      // the row's look while the tree formats it
+  ULTRATREECLASS* tree_ = nullptr;  // the tree the section was added to
 };
 class FILESECTION : public TREESECTION {};
-class VIEWSECTION : public TREESECTION {};
+class VIEWSECTION : public TREESECTION {
+ public:
+  // Joins a file to the section's view: for each record the view reads, the file's record whose
+  // `file_field` equals the record's `view_field` (by default the first field of the file's
+  // first key, and the field of the same name) comes along, its fields named "PREFIX:Field" in
+  // the row's record; none found leaves them out. The file is read by its first key.
+  void ADDVIEWFILE(FileManager& file, std::string file_field = {}, std::string view_field = {});
+
+ private:
+  friend class ULTRATREECLASS;
+  struct Joined {
+    FileManager* file;
+    std::string file_field, view_field;
+  };
+  std::vector<Joined> joined_;
+};
 class QUEUESECTION : public TREESECTION {};
 class HEADERSECTION : public TREESECTION {};
 class FOOTERSECTION : public TREESECTION {};
@@ -186,6 +219,17 @@ class ULTRATREECLASS : public ListSource {
   // toolbar at once when the list is shown.
   void USETOOLBAR(const std::map<int, int>& buttons);
   std::shared_ptr<UTTBARTARGET> TOOLBARITEM;
+  // Gives action `action` (1 to 12, as TAKEACTION numbers them; others are ignored) the key
+  // `keycode`, which the list alerts; TAKEALERT runs the action whose key it is.
+  void SETALERT(int action, int keycode);
+  void TAKEALERT(int keycode);
+  // With `column` 1 or more: that column of the list shows row field `field` (its value given
+  // by FORMATDISPLAY), and its picture becomes a text one the formatted value fits, the old one
+  // kept for FORMATDISPLAY. With column 0: row field `field` holds the row's level (kind 1),
+  // its position (2), its chain of sections and records from the top (3), its section (4) or
+  // its order among its siblings (5).
+  void PREPAREFIELD(int column, int field, int kind = 0);
+  enum FieldKind { LevelField = 1, PositionField, ChainField, SectionField, OrderField };
   // 1 ENABLETREEEXPLODE, 2 ENABLEKEYBOARDUPDATE, 3 ENABLELASTLEVELINSERTS, 4 SELECTING,
   // 5 REFRESHTREEAFTERUPDATE, 6 SELECTAFTERREFRESH, 7 ACCEPTTOOLBAR, 8 DISABLELOCATOR; others
   // do nothing.
@@ -203,6 +247,7 @@ class ULTRATREECLASS : public ListSource {
     std::string path;      // the sections and identities of the row and the rows above it
     TreeRecord record;
     std::string text;
+    std::map<int, std::string> cells;             // the columns' texts by row field
     std::string icon;                             // the icon's name; empty none
     std::array<long, 4> colours{-1, -1, -1, -1};  // -1: the list's own
   };
@@ -222,9 +267,21 @@ class ULTRATREECLASS : public ListSource {
   WindowManager* WM = nullptr;  // the window the select action completes
 
  private:
+  friend class TREESECTION;
+  // A column PREPAREFIELD registered: the row field it shows and its picture before the tree
+  // made it a text one.
+  struct ColumnField {
+    int column, field;
+    std::string old_picture;
+  };
+  const ColumnField* ColumnOf(int field) const;
+  std::vector<ColumnField> column_fields_;
+  std::map<int, int> kind_fields_;    // by kind: the row field
+  std::array<int, 13> alert_keys_{};  // by action (1-12)
   struct Section {
     SectionType type;
     TREESECTION* object;
+    VIEWSECTION* view = nullptr;  // a view section's own object, for its joined files
     FileManager* file = nullptr;
     const storage::KeyDef* key = nullptr;
     const std::vector<TreeRecord>* queue = nullptr;
@@ -239,6 +296,9 @@ class ULTRATREECLASS : public ListSource {
   };
   int Add(SectionType type, TREESECTION& object);
   std::vector<TreeRecord> Read(const Section& s) const;
+  // The joined files' records of one record of a view (VIEWSECTION::ADDVIEWFILE).
+  void Join(const VIEWSECTION& view, TreeRecord& record) const;
+  std::vector<std::string> ColumnFields(const Row& row) const;
   void LoadFailed(const Section& s, int code) const;
   Control& ProgressOverList();  // shown over the list while rows reopen
   std::string IdentityOf(const Section& s, const TreeRecord& r) const;

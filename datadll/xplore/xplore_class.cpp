@@ -140,7 +140,9 @@ void XPLORECLASS::ADDITEMSTOPOPUP() {
     popup.AddItemAt("-", "S32", 3);
     item("Cancel Filter", "VOID", EVENT_XploreFilterCancel, 3);
   }
-  if (masked(0xEDEFEFFF)) {
+  // The "&ListBox" items live in "&Xplore" too, so a mask of only the list's font or vertical
+  // scroll bar (bits outside 0xEDEFEFFF) still gets the menu that holds them.
+  if (masked(0xEDEFEFFF | 0x1FE00000)) {
     popup.AddSubMenu("&Xplore", "Xplore", 2);
     if (masked(0x2000)) {
       item("Move Left", "MCL", EVENT_ListMoveLeft, 3);
@@ -173,6 +175,24 @@ void XPLORECLASS::ADDITEMSTOPOPUP() {
     }
     if (masked(0xF0000)) popup.AddItemAt("-", "S25", 3);
     popup.AddItemAt("-", "S29", 3);
+    if (masked(0x1FE00000)) {
+      popup.AddSubMenu("&ListBox", "ListBox", 3);
+      const PopupEntry place[] = {{"XPS", EVENT_XploreListX},
+                                  {"YPS", EVENT_XploreListY},
+                                  {"BWI", EVENT_XploreListWidth},
+                                  {"BHI", EVENT_XploreListHeight}};
+      const char* place_text[] = {"X Pos", "Y Pos", "Width", "Height"};
+      for (int i = 0; i < 4; ++i) {
+        if (masked(0x200000L << i)) item(place_text[i], place[i].code, place[i].event, 4);
+      }
+      if (masked(0x1E00000)) popup.AddItemAt("-", "S31", 4);
+      if (masked(0x4000000)) item("Line Height", "LHI", EVENT_XploreLineHeight, 4);
+      if (masked(0x8000000)) item("H Scroll", "HSC", EVENT_XploreHScroll, 4);
+      if (masked(0x10000000)) item("V Scroll", "VSC", EVENT_XploreVScroll, 4);
+      if (masked(0x1C000000)) popup.AddItemAt("-", "S32", 4);
+      if (masked(0x2000000)) item("Font", "FNT", EVENT_XploreListFont, 4);
+      popup.AddItemAt("-", "S26", 3);
+    }
     if (masked(0x8000)) item("Colors", "CLR", EVENT_XploreColors, 3);
   }
   popup.BeforeAsk = [this] { PREPAREPOPUP(); };
@@ -239,6 +259,11 @@ void XPLORECLASS::PREPAREPOPUP() {
   popup.SetItemCheck("FJR", fj == 'R');
   popup.SetItemCheck("FJD", fj == 'D');
   popup.SetItemCheck("EQL", FILTEREQUAL);
+  popup.SetItemCheck("HSC", ListScrollBar(true));
+  popup.SetItemCheck("VSC", ListScrollBar(false));
+  // A list that keeps to its window's layout has no place or size of its own to change.
+  for (const char* name : {"XPS", "YPS", "BWI", "BHI"})
+    popup.SetItemEnable(name, DEF.ALLOWBBRESIZE);
   const std::string cell = SelectedCell();
   const std::string eq = FILTEREQUAL ? "=" : "";
   popup.SetText("ADDF1", "Add Filter of (" + header + " = " + cell + ")");
@@ -327,6 +352,27 @@ Level XPLORECLASS::HANDLEMYEVENTS() {
     case EVENT_XploreFilterEquality:
       MODCOLATTRIBUTE("EQL");
       break;
+    case EVENT_XploreHScroll:
+      MODCOLATTRIBUTE("HSC");
+      break;
+    case EVENT_XploreVScroll:
+      MODCOLATTRIBUTE("VSC");
+      break;
+    case EVENT_XploreListX:
+      SPINCOLATTRIBUTE("XPS");
+      break;
+    case EVENT_XploreListY:
+      SPINCOLATTRIBUTE("YPS");
+      break;
+    case EVENT_XploreListWidth:
+      SPINCOLATTRIBUTE("BWI");
+      break;
+    case EVENT_XploreListHeight:
+      SPINCOLATTRIBUTE("BHI");
+      break;
+    case EVENT_XploreLineHeight:
+      SPINCOLATTRIBUTE("LHI");
+      break;
     case EVENT_XploreHideColumn:
       HIDECOLUMN();
       break;
@@ -348,7 +394,7 @@ Level XPLORECLASS::HANDLEMYEVENTS() {
     case EVENT_XploreColors:
       COLORCOLATTRIBUTE();
       break;
-    case 1059:
+    case EVENT_XploreListFont:
       LISTFONT();
       break;
     case EVENT_XploreBestFit:
@@ -488,6 +534,12 @@ void XPLORECLASS::MODCOLATTRIBUTE(std::string_view code) {
   GETCOLUMNINFO();
   if (code == "EQL") {
     FILTEREQUAL = !FILTEREQUAL;
+    SETKEYCODE(0);
+    return;
+  }
+  if (code == "HSC" || code == "VSC") {
+    const bool horizontal = code == "HSC";
+    SetListScrollBar(horizontal, !ListScrollBar(horizontal));
     SETKEYCODE(0);
     return;
   }

@@ -30,6 +30,15 @@ inline constexpr int EVENT_XploreHeaderOffset = 1047;
 inline constexpr int EVENT_XploreDataOffset = 1048;
 inline constexpr int EVENT_XploreHeaderText = 1050;
 inline constexpr int EVENT_XploreFixed = 1051;  // 1051-1054: fixed, underline, border, resize
+// The list's own place, size, font, line height and scroll bars (the "&ListBox" submenu).
+inline constexpr int EVENT_XploreListX = 1055;
+inline constexpr int EVENT_XploreListY = 1056;
+inline constexpr int EVENT_XploreListWidth = 1057;
+inline constexpr int EVENT_XploreListHeight = 1058;
+inline constexpr int EVENT_XploreListFont = 1059;
+inline constexpr int EVENT_XploreLineHeight = 1060;
+inline constexpr int EVENT_XploreHScroll = 1061;
+inline constexpr int EVENT_XploreVScroll = 1062;
 inline constexpr int EVENT_XploreColors = 1063;
 inline constexpr int EVENT_XploreHideColumn = 1065;
 inline constexpr int EVENT_XploreBestFit = 1067;
@@ -128,8 +137,10 @@ class XPLORECLASS : public XPLOREROOTCLASS {
   // The attribute windows. PREFERENCES: the graph's colours and font, kept in the INI file's
   // "XplorePreferences". PROCREFORMAT ("List Properties"): columns shown, hidden and reordered,
   // their colours, the window's own layout again. COLORCOLATTRIBUTE: the current column's four
-  // colours. SPINCOLATTRIBUTE ("WID", "HOS", "DOS") and ENTRYCOLATTRIBUTE ("HDR"): one value of
-  // the current column. FONTCHOOSER: typeface, size, colour and style; false when cancelled.
+  // colours. SPINCOLATTRIBUTE: one number, of the current column ("WID" width, "HOS" header
+  // offset, "DOS" data offset) or of the list ("XPS", "YPS" place and "BWI", "BHI" size, which
+  // need DEF.ALLOWBBRESIZE, and "LHI" line height). ENTRYCOLATTRIBUTE ("HDR"): the current
+  // column's header. FONTCHOOSER: typeface, size, colour and style; false when cancelled.
   virtual void PREFERENCES();
   virtual void PROCREFORMAT();
   virtual void COLORCOLATTRIBUTE();
@@ -137,6 +148,14 @@ class XPLORECLASS : public XPLOREROOTCLASS {
   virtual void ENTRYCOLATTRIBUTE(std::string_view code);
   // The list's font (event 1059, "F&ont" of the list properties).
   void LISTFONT();
+  // The list's place, size and line height (codes as SPINCOLATTRIBUTE's), read from the list
+  // and set on it and in PARS at once.
+  long ListAttribute(std::string_view code) const;
+  void SetListAttribute(std::string_view code, long value);
+  // Whether the list shows a scroll bar across (horizontal) or down: "0" none, else when the
+  // rows need one.
+  bool ListScrollBar(bool horizontal) const;
+  void SetListScrollBar(bool horizontal, bool shown);
   bool FONTCHOOSER(std::string_view title, std::string& name, long& size, long& colour,
                    long& style);
 
@@ -150,6 +169,8 @@ class XPLORECLASS : public XPLOREROOTCLASS {
  private:
   // The "List Properties" window's steps (PROCREFORMAT).
   class ListProperties;
+  // SPINCOLATTRIBUTE for the list's own place, size and line height.
+  void SpinListAttribute(std::string_view code);
 
   bool WriteExport(const std::string& file, const std::string& contents);
   void OpenExport(const std::string& file);

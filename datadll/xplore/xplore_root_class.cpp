@@ -524,6 +524,10 @@ void XPLOREROOTCLASS::GETBBSIZE(std::string_view procedure, std::string_view lis
   DEF.VSCROLL = list_->Get(Prop::VScroll);
   DEF.STYLE = list_->GetNumber(Prop::FontStyle);
   DEF.COLOR = list_->Get(Prop::FontColor).empty() ? -1 : list_->GetNumber(Prop::FontColor);
+  DEF.XPOS = list_->GetNumber(Prop::X);
+  DEF.YPOS = list_->GetNumber(Prop::Y);
+  DEF.WIDTH = list_->GetNumber(Prop::Width);
+  DEF.HEIGHT = list_->GetNumber(Prop::Height);
   const std::string design =
       list_->DesignFormat().empty() ? list_->Get(Prop::Format) : list_->DesignFormat();
   // The section is read once: the list's layout takes a dozen keys of it, each named
@@ -569,7 +573,19 @@ void XPLOREROOTCLASS::GETBBSIZE(std::string_view procedure, std::string_view lis
     const std::string value = ini.Get(named(what), kMissing);
     if (value != kMissing) list_->Set(prop, value);
   }
+  if (DEF.ALLOWBBRESIZE) {
+    const std::pair<std::string_view, Prop> place[] = {
+        {"Xpos", Prop::X}, {"Ypos", Prop::Y}, {"Width", Prop::Width}, {"Height", Prop::Height}};
+    for (const auto& [what, prop] : place) {
+      const std::string value = ini.Get(named(what), kMissing);
+      if (value != kMissing) list_->Set(prop, static_cast<long>(ToInt(value, 0)));
+    }
+  }
   PARS = DEF;
+  PARS.XPOS = list_->GetNumber(Prop::X);
+  PARS.YPOS = list_->GetNumber(Prop::Y);
+  PARS.WIDTH = list_->GetNumber(Prop::Width);
+  PARS.HEIGHT = list_->GetNumber(Prop::Height);
   PARS.FONT = list_->Get(Prop::FontName);
   PARS.POINT = static_cast<int>(list_->GetNumber(Prop::FontSize));
   PARS.LINEHEIGHT = list_->GetNumber(Prop::LineHeight);
@@ -618,6 +634,12 @@ void XPLOREROOTCLASS::PUTINIX(std::string_view procedure, std::string_view list_
     ini.Put(procedure, "XploreColor-" + list, list_->Get(Prop::FontColor));
   if (!list_->Get(Prop::FontStyle).empty())
     ini.Put(procedure, "XploreStyle-" + list, list_->Get(Prop::FontStyle));
+  if (DEF.ALLOWBBRESIZE) {
+    ini.Put(procedure, "XploreXpos-" + list, std::to_string(list_->GetNumber(Prop::X)));
+    ini.Put(procedure, "XploreYpos-" + list, std::to_string(list_->GetNumber(Prop::Y)));
+    ini.Put(procedure, "XploreHeight-" + list, std::to_string(list_->GetNumber(Prop::Height)));
+    ini.Put(procedure, "XploreWidth-" + list, std::to_string(list_->GetNumber(Prop::Width)));
+  }
   ini.Put(procedure, "XplorePrevCol-" + list, std::to_string(sequence));
   ini.Put(procedure, "XploreAscDesc-" + list, std::to_string(direction));
 }
@@ -647,6 +669,10 @@ void XPLOREROOTCLASS::RESETTODEFAULT() {
     list_->Set(Prop::FontSize, static_cast<long>(DEF.POINT));
   if (DEF.LINEHEIGHT > 0 || !list_->Get(Prop::LineHeight).empty())
     list_->Set(Prop::LineHeight, DEF.LINEHEIGHT);
+  if (DEF.ALLOWBBRESIZE && DEF.HEIGHT > 0) {
+    list_->Set(Prop::X, DEF.XPOS).Set(Prop::Y, DEF.YPOS);
+    list_->Set(Prop::Width, DEF.WIDTH).Set(Prop::Height, DEF.HEIGHT);
+  }
   PARS = DEF;
   // Every column the design shows, in the design's order.
   SQ.clear();

@@ -96,7 +96,11 @@ class XPLOREROOTCLASS : public WindowComponent {
     long STYLE = 0;
     long LINEHEIGHT = 0;           // 0: fitted to the font
     std::string HSCROLL, VSCROLL;  // "0" none, "1" or empty: when the rows need one
-    bool ALLOWBBRESIZE = true;
+    // The list's place and size in dialog units. They count only for a list that stands in a
+    // free area (Control::Free); a procedure that has one sets DEF.ALLOWBBRESIZE before the
+    // window opens, and the place and size are then offered, kept and restored with the layout.
+    long XPOS = 0, YPOS = 0, WIDTH = 0, HEIGHT = 0;
+    bool ALLOWBBRESIZE = false;
   };
   LayoutValues DEF;   // the window's own layout
   LayoutValues PARS;  // the layout shown now

@@ -2,7 +2,10 @@
 // list properties, the column colours and the single-attribute windows. Each applies what it
 // changes to the list at once.
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "datadll/xplore/xplore_class.h"
 #include "framework/window_manager.h"
@@ -130,6 +133,68 @@ void XPLORECLASS::LISTFONT() {
   PARS.POINT = static_cast<int>(size);
   PARS.COLOR = colour;
   PARS.STYLE = style;
+}
+
+namespace {
+
+// The list's property each list-level code of the attribute windows changes.
+std::optional<Prop> ListProp(std::string_view code) {
+  if (code == "XPS") return Prop::X;
+  if (code == "YPS") return Prop::Y;
+  if (code == "BWI") return Prop::Width;
+  if (code == "BHI") return Prop::Height;
+  if (code == "LHI") return Prop::LineHeight;
+  return std::nullopt;
+}
+
+// The "Attribute" window of one number: each change of the spin is applied at once; OK closes.
+void RunSpinWindow(const char* prompt, long& value, long high, const std::function<void()>& apply) {
+  Window window("Attribute");
+  window.Prompt(prompt);
+  const int spin = window.Spin(value, "@n4", 0, high);
+  const int ok = window.Button("OK").Default();
+  window.SetCancelButton(ok);
+  WindowManager manager(window);
+  manager.On(EVENT_Accepted, spin, [&] {
+    apply();
+    return Level_Benign;
+  });
+  manager.On(EVENT_Accepted, ok, [&] {
+    manager.PostClose();
+    return Level_Notify;
+  });
+  manager.Run();
+}
+
+}  // namespace
+
+long XPLORECLASS::ListAttribute(std::string_view code) const {
+  const std::optional<Prop> prop = ListProp(code);
+  return ListBox() && prop ? ListBox()->GetNumber(*prop) : 0;
+}
+
+void XPLORECLASS::SetListAttribute(std::string_view code, long value) {
+  const std::optional<Prop> prop = ListProp(code);
+  Control* list = ListBox();
+  if (!list || !prop) return;
+  // Place and size belong to a list in a free area; elsewhere its window's layout decides them.
+  if (*prop != Prop::LineHeight && !DEF.ALLOWBBRESIZE) return;
+  list->Set(*prop, value);
+  (code == "XPS"   ? PARS.XPOS
+   : code == "YPS" ? PARS.YPOS
+   : code == "BWI" ? PARS.WIDTH
+   : code == "BHI" ? PARS.HEIGHT
+                   : PARS.LINEHEIGHT) = value;
+}
+
+bool XPLORECLASS::ListScrollBar(bool horizontal) const {
+  return ListBox() && ListBox()->Get(horizontal ? Prop::HScroll : Prop::VScroll) != "0";
+}
+
+void XPLORECLASS::SetListScrollBar(bool horizontal, bool shown) {
+  (horizontal ? PARS.HSCROLL : PARS.VSCROLL) = shown ? "1" : "0";
+  if (Control* list = ListBox())
+    list->Set(horizontal ? Prop::HScroll : Prop::VScroll, shown ? "1" : "0");
 }
 
 void XPLORECLASS::PREFERENCES() {
@@ -270,6 +335,10 @@ void XPLORECLASS::COLORCOLATTRIBUTE() {
 }
 
 void XPLORECLASS::SPINCOLATTRIBUTE(std::string_view code) {
+  if (ListProp(code)) {
+    SpinListAttribute(code);
+    return;
+  }
   GETCOLUMNINFO();
   XPGQ* start = SQEntry(CURRENTCOL);
   if (!start) return;
@@ -278,15 +347,9 @@ void XPLORECLASS::SPINCOLATTRIBUTE(std::string_view code) {
                        : code == "HOS" ? "Header offset:"
                        : code == "DOS" ? "Data offset:"
                                        : nullptr;
-  if (!prompt) return;  // the list's own place and size follow its window's layout
+  if (!prompt) return;
   long value = code == "WID" ? start->WIDTHDLU : code == "HOS" ? start->HOFFSET : start->FOFFSET;
-  Window window("Attribute");
-  window.Prompt(prompt);
-  const int spin = window.Spin(value, "@n4", 0, code == "WID" ? 2000 : 99);
-  const int ok = window.Button("OK").Default();
-  window.SetCancelButton(ok);
-  WindowManager manager(window);
-  manager.On(EVENT_Accepted, spin, [&] {
+  RunSpinWindow(prompt, value, code == "WID" ? 2000 : 99, [&] {
     GETCOLUMNINFO();
     if (XPGQ* c = SQEntry(column)) {
       (code == "WID"   ? c->WIDTHDLU
@@ -294,13 +357,18 @@ void XPLORECLASS::SPINCOLATTRIBUTE(std::string_view code) {
                        : c->FOFFSET) = static_cast<int>(value);
       REFORMATLISTBOX();
     }
-    return Level_Benign;
   });
-  manager.On(EVENT_Accepted, ok, [&] {
-    manager.PostClose();
-    return Level_Notify;
-  });
-  manager.Run();
+}
+
+void XPLORECLASS::SpinListAttribute(std::string_view code) {
+  if (!ListBox() || (code != "LHI" && !DEF.ALLOWBBRESIZE)) return;
+  const char* prompt = code == "XPS"   ? "X Pos:"
+                       : code == "YPS" ? "Y Pos:"
+                       : code == "BWI" ? "Width:"
+                       : code == "BHI" ? "Height:"
+                                       : "Line Height:";
+  long value = ListAttribute(code);
+  RunSpinWindow(prompt, value, code == "LHI" ? 99 : 2000, [&] { SetListAttribute(code, value); });
 }
 
 void XPLORECLASS::ENTRYCOLATTRIBUTE(std::string_view code) {
@@ -382,10 +450,27 @@ class XPLORECLASS::ListProperties {
   int header_entry_ = 0, header_offset_spin_ = 0, header_just_list_ = 0, data_offset_spin_ = 0,
       data_just_list_ = 0, width_spin_ = 0, fixed_check_ = 0, underline_check_ = 0,
       border_check_ = 0, resize_check_ = 0;
-  // The list's own: its line height and scroll bars.
+  // The list's own: its place and size (only for a list that may be moved), line height and
+  // scroll bars, each with the code of SPINCOLATTRIBUTE that changes it.
+  struct ListSpin {
+    const char* code;
+    const char* prompt;
+    const char* tip;
+    long mask;
+    long value = 0;
+    int control = 0;
+  };
+  std::array<ListSpin, 5> list_spins_{{
+      {"XPS", "&X Pos:", "Move Listbox Horizontally", 0x200000},
+      {"YPS", "&Y Pos:", "Move Listbox Vertically", 0x400000},
+      {"BWI", "Wid&th:", "Adjust Width of Listbox", 0x800000},
+      {"BHI", "H&eight:", "Adjust Height of LIstbox", 0x1000000},
+      {"LHI", "&LineHeight:", "Adjust Line Height", 0x4000000},
+  }};
+  void LoadListAttributes();
   Control* list_ = nullptr;
-  long line_height_ = 0, vscroll_ = 0, hscroll_ = 0;
-  int line_height_spin_ = 0, vscroll_check_ = 0, hscroll_check_ = 0;
+  long vscroll_ = 0, hscroll_ = 0;
+  int vscroll_check_ = 0, hscroll_check_ = 0;
   int add_ = 0, hide_ = 0, left_ = 0, right_ = 0, font_ = 0, colours_ = 0, reset_ = 0, close_ = 0;
 };
 
@@ -449,26 +534,41 @@ void XPLORECLASS::ListProperties::BuildColumnAttributes() {
 }
 
 // In the attributes pane, below the column's groups (the flags' row stands under the panes).
+void XPLORECLASS::ListProperties::LoadListAttributes() {
+  for (ListSpin& spin : list_spins_) spin.value = x_.ListAttribute(spin.code);
+  vscroll_ = x_.ListScrollBar(false);
+  hscroll_ = x_.ListScrollBar(true);
+}
+
 void XPLORECLASS::ListProperties::BuildListAttributes() {
   list_ = x_.ListBox();
-  line_height_ = list_ ? list_->GetNumber(Prop::LineHeight) : 0;
-  vscroll_ = list_ && list_->Get(Prop::VScroll) == "0" ? 0 : 1;
-  hscroll_ = list_ && list_->Get(Prop::HScroll) == "0" ? 0 : 1;
+  LoadListAttributes();
   Control& list_box = attributes_->Group("List");
-  list_box.Prompt("&LineHeight:");
-  line_height_spin_ = list_box.Spin(line_height_, "@n3", 0, 99).Tip("Adjust Line Height");
+  for (ListSpin& spin : list_spins_) {
+    const bool line_height = std::string_view(spin.code) == "LHI";
+    Control& prompt = list_box.Prompt(spin.prompt);
+    Control& field =
+        list_box.Spin(spin.value, line_height ? "@n3" : "@n4", 0, line_height ? 99 : 2000);
+    field.Tip(spin.tip);
+    spin.control = field.Number();
+    // A list that keeps to its window's layout has no place or size of its own.
+    if (!line_height && !x_.DEF.ALLOWBBRESIZE) {
+      prompt.Hide();
+      field.Hide();
+    }
+  }
   vscroll_check_ = list_box.Check("&Vertical Scroll", vscroll_).Tip("Display Vertical Scroll bar");
   hscroll_check_ =
       list_box.Check("Hori&zontal Scroll", hscroll_).Tip("Display Horizontal Scroll bar");
 }
 
 void XPLORECLASS::ListProperties::GateByMask() {
+  for (const ListSpin& spin : list_spins_) window_[spin.control].Enable((x_.MASK & spin.mask) != 0);
   const std::pair<int, long> gates[] = {
-      {line_height_spin_, 0x4000000}, {vscroll_check_, 0x8000000},  {hscroll_check_, 0x10000000},
-      {header_entry_, 0x400},         {header_offset_spin_, 0x200}, {header_just_list_, 0x1E0},
-      {data_offset_spin_, 0x10},      {data_just_list_, 0xF},       {width_spin_, 0x800},
-      {fixed_check_, 0x10000},        {underline_check_, 0x20000},  {border_check_, 0x40000},
-      {resize_check_, 0x80000}};
+      {vscroll_check_, 0x8000000},  {hscroll_check_, 0x10000000}, {header_entry_, 0x400},
+      {header_offset_spin_, 0x200}, {header_just_list_, 0x1E0},   {data_offset_spin_, 0x10},
+      {data_just_list_, 0xF},       {width_spin_, 0x800},         {fixed_check_, 0x10000},
+      {underline_check_, 0x20000},  {border_check_, 0x40000},     {resize_check_, 0x80000}};
   for (const auto& [control, bits] : gates) window_[control].Enable((x_.MASK & bits) != 0);
 }
 
@@ -598,19 +698,18 @@ void XPLORECLASS::ListProperties::WireColumnLists(WindowManager& manager) {
 }
 
 void XPLORECLASS::ListProperties::WireListAttributes(WindowManager& manager) {
-  manager.On(EVENT_Accepted, line_height_spin_, [this] {
-    if (list_) list_->Set(Prop::LineHeight, line_height_);
-    x_.PARS.LINEHEIGHT = line_height_;
-    return Level_Benign;
-  });
+  for (ListSpin& spin : list_spins_) {
+    manager.On(EVENT_Accepted, spin.control, [this, &spin] {
+      x_.SetListAttribute(spin.code, spin.value);
+      return Level_Benign;
+    });
+  }
   manager.On(EVENT_Accepted, vscroll_check_, [this] {
-    x_.PARS.VSCROLL = vscroll_ ? "1" : "0";
-    if (list_) list_->Set(Prop::VScroll, x_.PARS.VSCROLL);
+    x_.SetListScrollBar(false, vscroll_ != 0);
     return Level_Benign;
   });
   manager.On(EVENT_Accepted, hscroll_check_, [this] {
-    x_.PARS.HSCROLL = hscroll_ ? "1" : "0";
-    if (list_) list_->Set(Prop::HScroll, x_.PARS.HSCROLL);
+    x_.SetListScrollBar(true, hscroll_ != 0);
     return Level_Benign;
   });
 }
@@ -627,7 +726,7 @@ void XPLORECLASS::ListProperties::WireButtons(WindowManager& manager) {
   });
   manager.On(EVENT_Accepted, reset_, [this] {
     x_.RESETTODEFAULT();
-    line_height_ = list_ ? list_->GetNumber(Prop::LineHeight) : 0;
+    LoadListAttributes();
     Refresh(1);
     all_list_->Choose(1);
     return Level_Benign;

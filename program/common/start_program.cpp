@@ -129,6 +129,7 @@ Started StartCommand(const TaskProgramRequest& request, std::string_view command
       start.show = static_cast<platform::ShowMode>(show_mode);
       start.priority = Priority(request);
       start.environment = request.environment;
+      start.error_output = request.error_output;
       const platform::StartResult spawned = services.processes->Start(start);
       if (spawned) return {spawned.handle, platform::SHELL_OPENED, {}};
       result.code = StartErrorCode(spawned);

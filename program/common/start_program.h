@@ -24,6 +24,7 @@ struct TaskProgramRequest {
   std::string folder;            // start folder of the program; blank keeps the current one
   std::string verb;              // the opener's verb, lower-cased and cut to four letters
   std::vector<std::string> environment;  // "NAME=value" for a started program, besides ours
+  int error_output = -1;  // the started program's standard error (a descriptor); -1: ours
 };
 
 // What the due-task road asks for: the task's command in its folder, shown normally.

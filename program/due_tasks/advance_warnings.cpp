@@ -11,6 +11,7 @@
 #include "program/common/external_message.h"
 #include "program/common/task_log.h"
 #include "program/common/task_road_services.h"
+#include "program/due_tasks/task_table_fault.h"
 #include "program/due_tasks/user_task_state.h"
 #include "program/script_engine/script_variables.h"
 #include "runtime/dates.h"
@@ -35,6 +36,18 @@ bool WarningDue() {
 
 std::string WarningCaption() {
   return "Advanced Warning: " + ExpandVariables(SCH.Description.clipped());
+}
+
+// Stores the warned mark of the task in SCH. A table found damaged is noted for the due-task
+// check, which tells it once with its mend, rather than a box for every task of the walk; other
+// failures are reported as any write's are.
+// `damaged` is set when this write found the table damaged.
+int MarkWarned(bool& damaged) {
+  SCH.AdvanceWarned = 1;
+  const int code = ACCESS_SCHEDULE->TryUpdate();
+  damaged = code != 0 && NoteWriteDamage();
+  if (code != 0 && !damaged) ACCESS_SCHEDULE->Report(FileMessage::UpdateFailed, code);
+  return code;
 }
 
 }  // namespace
@@ -138,15 +151,15 @@ void CheckAdvanceWarnings() {
       if (SCH.ScheduleType.clipped().empty()) continue;
       // A disabled task will not run: the history copy of a task just run, with the warning
       // of that run, or a task put aside. It is marked and leaves the walk without a word.
+      // The rest of a walk on a damaged table would fail alike.
+      bool damaged = false;
       if (SCH.Disabled != 0) {
-        SCH.AdvanceWarned = 1;
-        ACCESS_SCHEDULE->Update();
+        MarkWarned(damaged);
+        if (damaged) break;
         continue;
       }
-      WarnOf([] {
-        SCH.AdvanceWarned = 1;
-        return ACCESS_SCHEDULE->Update();
-      });
+      WarnOf([&damaged] { return MarkWarned(damaged); });
+      if (damaged) break;
     }
   }
   ACCESS_SCHEDULE->Close();

@@ -12,6 +12,7 @@
 #include "program/due_tasks/check_clock_and_exit_codes.h"
 #include "program/due_tasks/reschedule_all_tasks.h"
 #include "program/due_tasks/run_task_program.h"
+#include "program/due_tasks/task_table_fault.h"
 #include "program/recurrence/moments.h"
 #include "program/recurrence/recurrence.h"
 #include "program/recurrence/schedule_services.h"
@@ -21,7 +22,6 @@
 #include "program/script_engine/script_variables.h"
 #include "runtime/dates.h"
 #include "runtime/pictures.h"
-#include "runtime/storage/data_file_check.h"
 #include "runtime/storage/errors.h"
 #include "runtime/storage/server_connection.h"
 #include "runtime/storage/stored_name.h"
@@ -234,11 +234,11 @@ StoredRun StoreRun(const DueTaskState& state, DueTaskTable& table, bool skipped)
 // The run of task `due` was not stored: it waits to be tried again. The user hears of it when
 // runs start failing, not again at every try nor for each task the same fault stops.
 void KeepWaiting(DueTaskState& state, DueTaskFrame& frame, const SCHEDULE_RECORD& due, bool skipped,
-                 const std::string& reason, bool decided = true) {
+                 const std::string& reason, bool decided = true, bool quiet = false) {
   const bool new_fault = state.waiting.empty();
   state.waiting[due.ID] = WaitingRun{due.Date, due.Time, skipped, ++state.tries, decided};
   // Nothing is logged: the log lies on the same disk, and its own box would stop the tick.
-  if (!new_fault) return;
+  if (!new_fault || quiet) return;
   const std::string description = due.Description.str();
   MessageBoxRequest box;
   box.caption = "Task Not Started";
@@ -325,10 +325,13 @@ void RunDueTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame) {
       claim == storage::ClaimResult::Ours ? StoreRun(state, table, skipped) : StoredRun{};
   std::string reason;
   if (table.EndWrites(stored.written, reason) != 0) {
+    // A damaged table is told by the check, once, with its mend, in place of this box.
+    const bool damaged = NoteWriteDamage();
     SCH = due;
-    KeepWaiting(state, frame, due, skipped, reason);
+    KeepWaiting(state, frame, due, skipped, reason, true, damaged);
     return;
   }
+  ForgetTaskTableDamage();
   state.waiting.erase(due.ID);
 
   const SCHEDULE_RECORD after = SCH;
@@ -385,6 +388,9 @@ Found FindNextTask(DueTaskState& state, DueTaskTable& table, std::int32_t& retry
   for (int reads = 0; reads < kCheckReadLimit; ++reads) {
     const int code = table.Next();
     if (code != 0 && code != storage::kNoRecord) return Found::Error;
+    // Nothing at all past the undated tasks: said only once the table confirms it, since a
+    // damaged key reads the same way.
+    if (code != 0 && reads == 0 && table.CheckEmptyWalk() != 0) return Found::Error;
     if (code != 0 || SCH.Disabled != 0) break;
     if (SCH.Date == 0 && SCH.Time == 0) continue;
     if (!IsWaiting(state)) {
@@ -455,13 +461,14 @@ void WatchClock(DueTaskState& state, DueTaskTable& table) {
   state.seen_time = now;
 }
 
-// The check could not read the tasks: the bar and the tray say so (never that nothing is
-// pending), and the user is told once, until a check reads again, why and what mends it. A
-// damaged database is mended by the maintenance program, which is offered there and then.
-void TellTasksUnreadable(DueTaskState& state, DueTaskFrame& frame) {
+// The check could not read the tasks, or their runs cannot be stored: the bar and the tray say
+// so (never that nothing is pending), and the user is told once, until a check reads and no
+// damage stands, why and what mends it. A damaged database is mended by the maintenance
+// program, which is offered there and then.
+void TellTasksUnreadable(DueTaskState& state, DueTaskFrame& frame, const TaskTableFault& fault) {
   // A database server that does not answer stops the scheduler until it does: no task can be
   // found due, none is lost, and the next check that reads goes on by itself.
-  if (ERRORCODE() == storage::kDriverError && FILEERRORCODE() == storage::kServerUnreachable) {
+  if (fault.code == storage::kDriverError && fault.driver_code == storage::kServerUnreachable) {
     frame.SetStatusText("Inactive: the database server cannot be reached",
                         ScriptQueue.Records() == 0);
     frame.SetTrayTip(std::string(PRODUCTNAME.clipped()) +
@@ -471,25 +478,25 @@ void TellTasksUnreadable(DueTaskState& state, DueTaskFrame& frame) {
     MessageBoxRequest box;
     box.icon = MessageIcon::Exclamation;
     box.caption = "Database Server Not Reachable";
-    box.text =
-        "The tasks are kept on a database server, which cannot be reached: " + CLIP(FILEERROR()) +
-        ".\n\nThe scheduler is inactive until the server answers again; then it goes on "
-        "by itself, and tasks that fell due meanwhile are run as after any pause.";
+    box.text = "The tasks are kept on a database server, which cannot be reached: " + fault.error +
+               ".\n\nThe scheduler is inactive until the server answers again; then it goes on "
+               "by itself, and tasks that fell due meanwhile are run as after any pause.";
     frame.ShowNotice(box);
     return;
   }
-  frame.SetStatusText("Tasks cannot be read", ScriptQueue.Records() == 0);
-  frame.SetTrayTip(std::string(PRODUCTNAME.clipped()) + " - tasks cannot be read");
+  const std::string cannot = fault.write ? "cannot be stored" : "cannot be read";
+  frame.SetStatusText("Tasks " + cannot, ScriptQueue.Records() == 0);
+  frame.SetTrayTip(std::string(PRODUCTNAME.clipped()) + " - tasks " + cannot);
   if (state.unreadable_told) return;
   state.unreadable_told = true;
 
-  const bool driver = ERRORCODE() == storage::kDriverError;
-  const std::string error = CLIP(driver ? FILEERROR() : ERROR()) + " (" +
-                            std::to_string(driver ? FILEERRORCODE() : ERRORCODE()) + ")";
-  const std::string file = storage::FileOnDisk(ERRORFILE());
+  const std::string error =
+      fault.error + " (" +
+      std::to_string(fault.code == storage::kDriverError ? fault.driver_code : fault.code) + ")";
+  const std::string file = storage::FileOnDisk(fault.file);
   MessageBoxRequest box;
   box.icon = MessageIcon::Exclamation;
-  if (driver && storage::MeansDamage(FILEERRORCODE())) {
+  if (MeansDamage(fault)) {
     box.caption = "Database Damaged";
     box.text =
         "The task list in " + file + " is damaged: " + error +
@@ -516,10 +523,17 @@ void CheckNextTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame
   std::int32_t retry = 0;
   Found found = FindNextTask(state, table, retry);
   if (found == Found::Error) {
-    TellTasksUnreadable(state, frame);
+    TellTasksUnreadable(state, frame, LastFileFault());
     return;
   }
-  state.unreadable_told = false;
+  // A damaged key may read as if no task were there: what a write met says otherwise. A run
+  // waiting to be stored is tried still: once it is stored, the table takes writes again.
+  const std::optional<TaskTableFault>& damage = TaskTableDamage();
+  if (found == Found::None && retry == 0 && damage) {
+    TellTasksUnreadable(state, frame, *damage);
+    return;
+  }
+  if (!damage) state.unreadable_told = false;
   // A waiting run is tried again when no other task is due, the one tried longest ago first.
   if (retry != 0 && (found == Found::None || !IsDue())) {
     if (table.FetchTask(retry) != 0) {
@@ -548,6 +562,7 @@ void CheckNextTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame
   state.current = SCH;
   if (CompareDateTimeMinutes(TODAY(), CLOCK(), SCH.Date, SCH.Time) >= 0) {
     RunDueTask(state, table, frame);
+    if (TaskTableDamage()) TellTasksUnreadable(state, frame, *TaskTableDamage());
     RefreshTaskBrowses(frame);
   }
 }

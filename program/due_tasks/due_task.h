@@ -44,6 +44,11 @@ class DueTaskTable {
   // Reads the next record of that walk into SCH: 33 at the end, another code (the thread's
   // last file error) when the record cannot be read; reports nothing itself.
   virtual int Next() = 0;
+  // Called when the walk met no record at all: looks, without the key, for a task the walk
+  // should have met (enabled, with a date or a time). 0 when there is none; otherwise the key
+  // misleads the walk (its pages well formed, its entries another key's): the thread's last
+  // error then says the file is damaged, and that error is answered.
+  virtual int CheckEmptyWalk() { return 0; }
   // Reads task `id` into SCH; it becomes the record the next write stores. 0 or the error.
   virtual int FetchTask(std::int32_t id) = 0;
   // Writes SCH over the record read last: TryUpdate reports nothing, Update reports a failure

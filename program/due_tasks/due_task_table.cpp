@@ -44,16 +44,31 @@ class DueTaskTableFiles::ProblemWatch final : public FileErrorSink {
     if (code_ == 0) {
       code_ = problem.code != 0 ? problem.code : storage::kDriverError;
       reason_ = problem.error_text.empty() ? problem.caption : problem.error_text;
+      // The thread's error is still the one reported: kept whole, so that once the writes are
+      // undone the caller can tell a damaged file from a full disk.
+      driver_code_ = problem.code == storage::kDriverError ? FILEERRORCODE() : 0;
+      file_ = ERRORFILE();
     }
     return 0;
   }
   int code() const { return code_; }
   const std::string& reason() const { return reason_; }
+  // Makes the problem kept the thread's last error again; without one, `reason` with the
+  // table's file (never an older error, which might say something else of the file).
+  void Restore(const std::string& reason) const {
+    if (code_ != 0) {
+      storage::SetError(code_, file_, driver_code_, reason_);
+    } else {
+      storage::SetError(storage::kDriverError, ACCESS_SCHEDULE->def().StoredName(), 0, reason);
+    }
+  }
 
  private:
   std::vector<std::pair<FileManager*, FileErrorSink*>> watched_;
   int code_ = 0;
+  int driver_code_ = 0;
   std::string reason_;
+  std::string file_;
 };
 
 DueTaskTableFiles::DueTaskTableFiles() = default;
@@ -127,6 +142,31 @@ int DueTaskTableFiles::Next() {
     OverlayUserState(row, SCH);
     return 0;
   }
+}
+
+int DueTaskTableFiles::CheckEmptyWalk() {
+  // Enabled tasks without date and time are all the walk passes over; they are few, and a table
+  // of more than a thousand of them is taken at its word.
+  constexpr int kCheckLimit = 1000;
+  // A server's keys are its own, and other programs add tasks there between two reads.
+  if (PerUserTaskState() || storage::InstalledTableStore()) return 0;
+  const SCHEDULE_RECORD kept = SCH;
+  int code = ACCESS_SCHEDULE->Set();
+  for (int reads = 0; code == 0 && reads < kCheckLimit; ++reads) {
+    code = ACCESS_SCHEDULE->TryNext();
+    if (code != 0) break;
+    if (SCH.Disabled != 0 || SCH.Date != 0 || SCH.Time != 0) {
+      const std::int32_t id = SCH.ID;
+      SCH = kept;
+      storage::SetError(storage::kDriverError, ACCESS_SCHEDULE->def().StoredName(),
+                        SQLITE_CORRUPT_INDEX,
+                        "the date key does not list task " + std::to_string(id));
+      return storage::kDriverError;
+    }
+  }
+  SCH = kept;
+  // A table that cannot be read this way either is the walk's to find.
+  return 0;
 }
 
 int DueTaskTableFiles::FetchTask(std::int32_t id) {
@@ -203,6 +243,7 @@ int DueTaskTableFiles::EndWrites(bool keep, std::string& reason) {
     storage::ROLLBACK();
     code = watch_->code() != 0 ? watch_->code() : storage::kDriverError;
     reason = watch_->code() != 0 ? watch_->reason() : std::string("a record could not be written");
+    watch_->Restore(reason);
   }
   watch_.reset();
   if (code == 0) {

@@ -20,6 +20,9 @@ class DueTaskTableFiles final : public DueTaskTable {
 
   int StartDateEnabledWalk() override;
   int Next() override;
+  // The task table in its own order (no key), up to a thousand records; nothing on a server or
+  // per user.
+  int CheckEmptyWalk() override;
   int FetchTask(std::int32_t id) override;
   int TryUpdate() override;
   int Update() override;
@@ -28,7 +31,8 @@ class DueTaskTableFiles final : public DueTaskTable {
   // One transaction (LOGOUT) over the task and script tables. The problems their managers
   // report meanwhile are kept by the table, the first one answered as the reason; other boxes
   // asked for meanwhile are held, shown once the writes are stored and dropped when they are
-  // undone (they would come again with each try).
+  // undone (they would come again with each try). Undone, the writes leave the problem as the
+  // thread's last file error.
   void BeginWrites() override;
   int EndWrites(bool keep, std::string& reason) override;
   // On a database server, a claim row per user and occurrence; in the data folder's files

@@ -7,11 +7,14 @@
 #include "datadll/dictionary/globals.h"
 #include "program/common/command_line.h"
 #include "program/common/start_program.h"
+#include "program/common/task_log.h"
 #include "program/common/task_road_services.h"
 #include "program/recurrence/moments.h"
+#include "program/script_engine/script_messages.h"
 #include "program/script_engine/script_step_run.h"
 #include "program/script_engine/script_trace.h"
 #include "program/script_engine/script_variables.h"
+#include "program/script_engine/transfer_messages.h"
 #include "program/script_engine/window_search.h"
 #include "runtime/dates.h"
 
@@ -37,8 +40,25 @@ bool PastDeadline(std::int32_t date, std::int32_t time) {
 }
 
 void ReleaseProgram(ScriptQueueEntry& entry) {
-  if (entry.TaskHandle != 0) CurrentTaskRoadServices().processes->Release(entry.TaskHandle);
+  if (entry.TaskHandle != 0) {
+    ForgetTransferMessage(entry.TaskHandle);
+    CurrentTaskRoadServices().processes->Release(entry.TaskHandle);
+  }
   entry.TaskHandle = 0;
+}
+
+// A transfer step whose helper ended with a code other than 0 failed: the failure is logged and
+// shown with the helper's own reason, as a failed step is. Other programs' codes are theirs to
+// mean (the script reads them as "ExitCode").
+void TellFailedTransfer(const ScriptQueueEntry& entry, long code) {
+  const std::string transfer = TransferOfCommand(entry.SCR.Command.clipped());
+  if (transfer.empty()) return;
+  std::string reason = TakeTransferMessage(entry.TaskHandle);
+  if (reason.empty()) reason = "the transfer program gave no reason";
+  const std::string text = "The " + transfer + " of the script did not complete: " + reason +
+                           " (exit code " + std::to_string(code) + ").";
+  TaskLog(text, "Script");
+  ShowScriptMessage(*CurrentTaskRoadServices().messages, "Script Error", text);
 }
 
 // A top-level window of another program: listed by the desktop as an application window and
@@ -119,7 +139,11 @@ void StartProgramStep(ScriptStepRun& run) {
 
   platform::ProcessHandle handle = 0;
   if (wait) request.handle_out = &handle;
+  // A transfer helper says why its transfer failed on its standard error: kept for the wait.
+  const bool transfer = wait && !TransferOfCommand(command).empty();
+  if (transfer) request.error_output = NewTransferMessageOutput();
   StartTaskProgram(request);
+  if (transfer) KeepTransferMessageOutput(handle, request.error_output);
   if (!wait) return;
 
   // The step waits for the program it started itself, not for whatever the launcher started
@@ -145,6 +169,7 @@ void WaitForProgramEndStep(ScriptStepRun& run) {
   }
   SetScriptVariable(std::to_string(*code), "ExitCode");
   if (*code != platform::STILL_ACTIVE) {
+    if (*code != 0) TellFailedTransfer(run.step, *code);
     ReleaseProgram(run.step);
     return;
   }

@@ -1,10 +1,14 @@
 #include "program/shell/data_folder_access.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <system_error>
 
+#include "platform/private_file.h"
 #include "runtime/window/dialogs.h"
 
 namespace vx {
@@ -26,6 +30,34 @@ void WarnWhenDataFolderOpenToOthers() {
           folder.string() +
           "\"), or move the data to a folder of your own and choose it at the next start.",
       "Data Folder Open to Others", MessageIcon::Exclamation);
+}
+
+std::string WhyNoNewDataIn(const std::filesystem::path& folder) {
+  std::filesystem::path made;
+  const std::string stem = ".vx-write-check-" + std::to_string(::getpid()) + "-";
+  const int fd = platform::CreatePrivateFileNamed(
+      [&](int attempt) { return folder / (stem + std::to_string(attempt)); }, made);
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(made.c_str());
+    return {};
+  }
+  switch (errno) {
+    case EACCES:
+    case EPERM:
+      return "you have no permission to make files in it";
+    case EROFS:
+      return "it lies on a disk that is read-only";
+    case ENOENT:
+    case EOPNOTSUPP:
+      // A folder that exists but takes no files: a system folder such as /proc.
+      return "it takes no files (a system folder)";
+    case ENOSPC:
+    case EDQUOT:
+      return "the disk is full";
+    default:
+      return std::strerror(errno);
+  }
 }
 
 }  // namespace vx

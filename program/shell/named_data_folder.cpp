@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "program/admin/program_arguments.h"
+#include "program/common/data_server.h"
+#include "program/shell/data_folder_access.h"
 #include "program/windows/program_errors.h"
 #include "runtime/window/dialogs.h"
 
@@ -54,6 +56,17 @@ std::optional<NamedFolder> NamedDataFolder() {
   return named;
 }
 
+bool StopForUnusableDataFolder(const fs::path& folder, const std::string& named_by,
+                               const std::string& reason, const std::string& remedy) {
+  const std::string where = folder.string() + (named_by.empty() ? "" : ", named by " + named_by);
+  MESSAGE("Varnodex cannot use the data folder " + where + ": " + reason + ".\n\n" + remedy +
+              "  Varnodex closes now.",
+          "Data Folder Not Usable", MessageIcon::Exclamation);
+  ProgramErrors().Halt(kExitDataFolderUnusable,
+                       "VX: cannot use the data folder " + folder.string() + ": " + reason);
+  return false;
+}
+
 bool EnterNamedDataFolder(const NamedFolder& named) {
   std::string reason = MakeFolders(named.folder);
   std::error_code ec;
@@ -61,15 +74,13 @@ bool EnterNamedDataFolder(const NamedFolder& named) {
     fs::current_path(named.folder, ec);
     if (ec) reason = ec.message();
   }
+  if (reason.empty() && !fs::exists("VX97.TPS", ec) && !NamesDataServer(".")) {
+    reason = WhyNoNewDataIn(named.folder);
+  }
   if (!reason.empty()) {
-    MESSAGE("Varnodex cannot use the data folder " + named.folder.string() + ", named by " +
-                named.named_by + ": " + reason +
-                ".\n\nName a folder you can write to, or start Varnodex without naming one to "
-                "choose it.  Varnodex closes now.",
-            "Data Folder Not Usable", MessageIcon::Exclamation);
-    ProgramErrors().Halt(kExitDataFolderUnusable,
-                         "VX: cannot use the data folder " + named.folder.string() + ": " + reason);
-    return false;
+    return StopForUnusableDataFolder(
+        named.folder, named.named_by, reason,
+        "Name a folder you can write to, or start Varnodex without naming one to choose it.");
   }
   if (fs::exists("VX97.TPS", ec)) return true;
 

@@ -24,11 +24,17 @@ std::optional<NamedFolder> NamedDataFolder();
 // Makes the named folder current, making it first (and the folders above it, each for its owner
 // alone) when it is missing. Answers whether the start goes on. When the folder holds no
 // database yet, this start makes a new one there: a box saying where the data lives is kept for
-// Main (ShowNewDataFolderNotice). A folder that cannot
-// be made or entered (a file in its place, no permission) is named in one box with the reason,
-// and the program ends with kExitDataFolderUnusable (false only when a halt handler returns:
-// tests).
+// Main (ShowNewDataFolderNotice). A folder that cannot be made or entered (a file in its place,
+// no permission), or that holds no database and takes no new files, is named in one box with
+// the reason, and the program ends (StopForUnusableDataFolder).
 bool EnterNamedDataFolder(const NamedFolder& named);
+
+// The one box of a data folder the program cannot use: the folder, where its name came from
+// (`named_by`, may be empty), why (`reason`) and what to do (`remedy`); then the program ends
+// with kExitDataFolderUnusable, having made nothing. False (only when a halt handler returns:
+// tests).
+bool StopForUnusableDataFolder(const std::filesystem::path& folder, const std::string& named_by,
+                               const std::string& reason, const std::string& remedy);
 
 // Shows the kept box once, with a line on stderr, the box on a thread of its own: Main calls it
 // from its tick, which goes on while the box is open, so on a display that nobody watches it waits

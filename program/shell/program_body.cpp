@@ -65,11 +65,14 @@ bool FindDataFolder() {
   ForgetNewDataFolderNotice();
   if (const std::optional<NamedFolder> named = NamedDataFolder())
     return EnterNamedDataFolder(*named);
+  std::string named_by;
   if (!DatabaseHere() && std::filesystem::exists("PATHS.INI")) {
     const std::string named = GETINI("PATH", "DATA", "", kPathsIni);
     // A data folder on a disk that is not mounted must not pass unnoticed: the user would
     // otherwise go on with a new, empty database and think the tasks lost.
-    if (!EnterFolder(named) && !named.empty()) {
+    if (EnterFolder(named)) {
+      named_by = "PATHS.INI";
+    } else if (!named.empty()) {
       MESSAGE("The data folder " + named +
                   " named in PATHS.INI cannot be found.  If it is on a disk that is not connected, "
                   "connect it and start again, or choose another folder now.",
@@ -78,17 +81,30 @@ bool FindDataFolder() {
   }
   if (DatabaseHere()) return true;
 
+  // A new database is made here: a folder that takes no files (no permission, a read-only
+  // disk, /proc) is said once, before anything fails on it one file after another.
+  const std::string remedy =
+      "Start Varnodex again and choose a folder you can write to, or name one with Data=FOLDER "
+      "on its command line.";
   std::string folder = std::filesystem::current_path().string();
   if (FILEDIALOG("Select data directory", folder, {}, FILE_Directory | FILE_LongName) &&
       !folder.empty()) {
+    const bool database_there = std::filesystem::exists(std::filesystem::path(folder) / kDatabase);
+    if (!database_there && !NamesDataServer(folder)) {
+      if (const std::string reason = WhyNoNewDataIn(folder); !reason.empty())
+        return StopForUnusableDataFolder(folder, "", reason, remedy);
+    }
     // Written to the PATHS.INI of the folder current before the change, where the next start
     // looks for it.
     PUTINI("PATH", "DATA", folder, kPathsIni);
     EnterFolder(folder);
   } else {
+    const std::filesystem::path here = std::filesystem::current_path();
+    if (const std::string reason = WhyNoNewDataIn(here); !reason.empty())
+      return StopForUnusableDataFolder(here, named_by, reason, remedy);
     // Says where, so that an empty database made in an unexpected place can be found.
-    MESSAGE("Application data will be created  Folder: " + std::filesystem::current_path().string(),
-            "New Database", MessageIcon::Information);
+    MESSAGE("Application data will be created  Folder: " + here.string(), "New Database",
+            MessageIcon::Information);
   }
   return true;
 }

@@ -232,8 +232,34 @@ bool Window::Accept() {
     }
     e.window = id_;
     t_windows.current = std::move(e);
+    // A close is always handed on: the loop must see its window end.
+    if (!handlers_.empty() && RunHandlers() && !closing_) continue;
     return true;
   }
+}
+
+int Window::Register(int event, EventHandler handler, int control) {
+  handlers_.push_back(
+      {++last_handler_, event, control, std::make_shared<EventHandler>(std::move(handler))});
+  return last_handler_;
+}
+
+void Window::Unregister(int id) {
+  std::erase_if(handlers_, [id](const Registered& r) { return r.id == id; });
+}
+
+bool Window::RunHandlers() {
+  const int event = t_windows.current.number;
+  const int control = t_windows.current.control;
+  // A handler may register or unregister others: the ones that apply are taken first.
+  std::vector<std::shared_ptr<EventHandler>> due;
+  for (const Registered& r : handlers_) {
+    if (r.event == event && (r.control == 0 || r.control == control)) due.push_back(r.handler);
+  }
+  for (const auto& handler : due) {
+    if ((*handler)() != 0) return true;
+  }
+  return false;
 }
 
 // An end-of-session event put aside for a window of this thread under this one.

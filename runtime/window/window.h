@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,14 @@ class Window : public ControlMaker {
   void Working(bool working) { working_ = working; }
   // Posts an event to this window (control 0: a window event).
   void Post(int event, int control = 0);
+  // Handlers the window runs itself when it takes an event, before Accept answers it, so that a
+  // class can watch a window's controls without its loop's help. A handler of `event` for
+  // `control` (0: every control and the window) runs with the event current (EVENT(),
+  // FIELD()); an answer other than 0 takes the event, which Accept then does not hand on.
+  // Register answers an id for Unregister, which a handler may call from within a handler.
+  using EventHandler = std::function<int()>;
+  int Register(int event, EventHandler handler, int control = 0);
+  void Unregister(int id);
 
   // Window properties (title is Prop::Text), announced on change.
   std::string Get(Prop prop) const { return props_.Get(prop); }
@@ -150,6 +159,14 @@ class Window : public ControlMaker {
   std::map<int, LayoutCursor> cursors_;  // by container (0: the window itself)
   int menubar_ = 0, toolbar_ = 0, statusbar_ = 0;
   std::chrono::steady_clock::time_point next_timer_{};
+  struct Registered {
+    int id, event, control;
+    std::shared_ptr<EventHandler> handler;
+  };
+  std::vector<Registered> handlers_;
+  int last_handler_ = 0;
+  // Runs the handlers of the current event; true when one took it.
+  bool RunHandlers();
 };
 
 // The event the calling thread's window loop took last.

@@ -106,5 +106,44 @@ TEST_F(ScriptTransferTaskTest, TransferStepsMoveFilesToAndFromLocalServers) {
       << "the HTTP download landed in the folder the step names";
 }
 
+// An upload the server refuses (a wrong password): the helper ends with its code and its reason,
+// and VX says so in the step's error box and in the event log, with the helper's reason.
+TEST_F(ScriptTransferTaskTest, ATransferTheServerRefusesIsShownAndLoggedWithItsReason) {
+  test::LocalFtpServer ftp(served_.path(), "anna", "s3cret");
+  if (!ftp.Up()) GTEST_SKIP() << "no local FTP server (python3-pyftpdlib)";
+  Write("outbox.txt", "sent by a script\n");
+  test::StoreSettings({{"LogEvents", "1"}});
+  VX_Files_Load();
+  test::AddDueProgramTask("Refused transfer", "N/A");
+  ASSERT_EQ(ACCESS_SCRIPTING->Open(), 0);
+  AddTransferStep(1, "FTP Upload", [&](auto& s) {
+    s.Command = "outbox.txt";
+    s.Path = "incoming/outbox.txt";
+    s.DDEApplicationName = ftp.Host();
+    s.DDEApplicationTopic = std::string("anna") + std::string(124, ' ') + "wrong";
+  });
+  ACCESS_SCRIPTING->Close();
+  VX_Files_Unload();
+
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const pid_t vx_pid = test::StartWithoutSessionBus(program_.string());
+  ASSERT_NE(vx_pid, 0);
+  const bool shown = test::WaitUntil([&] { return test::Shown(display, "Script Error"); }, 90s);
+  const std::string log = test::EventLogText();
+  XCloseDisplay(display);
+  int status = 0;
+  EXPECT_TRUE(test::EndWithin(vx_pid, 30s, status)) << "VX ends on SIGTERM";
+  test::EndProcessesIn(root());
+
+  EXPECT_TRUE(shown) << "the failed step's box\n" << log;
+  EXPECT_NE(log.find("The FTP upload of the script did not complete: vx-ftp: upload to " +
+                     ftp.Host() + " failed"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("(exit code 3)"), std::string::npos) << log;
+  EXPECT_FALSE(Exists(served_ / "incoming" / "outbox.txt"));
+}
+
 }  // namespace
 }  // namespace vx

@@ -2,10 +2,12 @@
 // folder in its place, another program's database): one box says so, and once it is answered
 // the program ends with its own exit code, never by a signal, whatever the GUI thread is doing;
 // the file is left as it was. The end of the session (SIGTERM) during a box of the start ends
-// the program cleanly too.
+// the program cleanly too, and a data folder that takes no files is said once.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,10 +17,17 @@
 #include <thread>
 #include <vector>
 
+#include "datadll/dictionary/schedule_table.h"
+#include "datadll/dictionary/table_managers.h"
+#include "datadll/dictionary/vx_files.h"
+#include "framework/file_manager.h"
 #include "platform/x11_fake_keys.h"
+#include "program/shell/named_data_folder.h"
 #include "program/shell/start_up_database.h"
+#include "runtime/dates.h"
 #include "support/temp_folder.h"
 #include "tests/desktop/due_message_task.h"
+#include "tests/desktop/x_box_tally.h"
 #include "tests/desktop/x_windows.h"
 #include "tests/support/damaged_files.h"
 
@@ -176,6 +185,81 @@ TEST_F(UnusableDatabaseTest, TheEndOfTheSessionDuringAStartUpBoxEndsTheProgramCl
   ASSERT_TRUE(WIFEXITED(status_)) << "ended by signal "
                                   << (WIFSIGNALED(status_) ? WTERMSIG(status_) : 0);
   EXPECT_EQ(WEXITSTATUS(status_), kExitDatabaseUnusable) << Read("stderr.txt");
+}
+
+// A data folder VX cannot make its database in (/proc named in PATHS.INI or on the command line,
+// and, for a user other than root, a folder closed to them): one box names the folder and what to
+// do, and the program ends with its own exit code; no box follows for each file it could not make.
+TEST_F(UnusableDatabaseTest, ADataFolderThatTakesNoFilesIsNamedInOneBoxThenTheProgramEnds) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;  // the command line
+    bool paths_ini;                  // PATHS.INI names /proc
+    int questions;                   // folder questions asked before the box
+  };
+  std::vector<Case> cases = {
+      {"PATHS.INI naming /proc, the folder question cancelled", {}, true, 1},
+      {"Data=/proc", {"Data=/proc"}, false, 0},
+  };
+  const fs::path closed = root() / "closed";
+  fs::create_directory(closed);
+  ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);
+  // Root may write where the folder's mode forbids it.
+  if (::geteuid() != 0)
+    cases.push_back({"a folder closed to the user", {"Data=" + closed.string()}, false, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("PATHS.INI");
+    if (c.paths_ini) Write("PATHS.INI", "[PATH]\nDATA=/proc\n");
+    pid_ = test::StartWithoutSessionBus(program_.string(), c.words);
+    ASSERT_NE(pid_, 0);
+    test::BoxTally boxes(display_, pid_, {"VX"});
+    ASSERT_TRUE(boxes.Watch(60s)) << "VX ended once its box was answered; seen:\n" << boxes.Seen();
+    pid_ = 0;
+    EXPECT_EQ(boxes.Count("Data Folder Not Usable"), 1) << boxes.Seen();
+    EXPECT_EQ(boxes.Count("Select data directory"), c.questions) << boxes.Seen();
+    int shown = 0;
+    for (const auto& [title, count] : boxes.Counts()) shown += count;
+    EXPECT_EQ(shown, 1 + c.questions) << "one box, nothing after it:\n" << boxes.Seen();
+    ASSERT_TRUE(WIFEXITED(boxes.status())) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(boxes.status()), kExitDataFolderUnusable);
+    EXPECT_FALSE(fs::exists("VX97.TPS"));
+  }
+  ASSERT_EQ(::chmod(closed.c_str(), 0755), 0);
+  EXPECT_TRUE(fs::is_empty(closed));
+}
+
+// The task table's date key swapped on disk with its warning key: the tick cannot store a run
+// nor trust what the key reads. One box says the database is damaged and offers the
+// maintenance program; no box follows for each record the phases could not write, and no task
+// runs.
+TEST_F(UnusableDatabaseTest, ASwappedTaskKeyIsToldInOneBoxNotABoxPerWrite) {
+  test::StoreSettings({{"UseVXMsg", "0"}});
+  VX_Files_Load();
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  for (std::int32_t id = 1; id <= 20; ++id) {
+    SCH = SCHEDULE_RECORD{};
+    SCH.ID = id;
+    SCH.TaskType = "Run Program";
+    SCH.ScheduleType = "Once";
+    SCH.Description = "Task " + std::to_string(id);
+    SCH.Command = "touch ran-" + std::to_string(id);
+    // The first ones due now, the rest tomorrow.
+    SCH.Date = id <= 3 ? TODAY() : TODAY() + 1;
+    SCH.Time = id <= 3 ? CLOCK() : CLOCK();
+    ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
+  }
+  test::CloseDataFiles();
+  VX_Files_Unload();
+  ASSERT_TRUE(test::SwapIndexPages("VX97.TPS", "s!KeyDateEnabled", "s!KeyAdvanced"));
+
+  Start();
+  test::BoxTally boxes(display_, pid_, {kFrame, "VX", "Scheduled Tasks"});
+  EXPECT_FALSE(boxes.Watch(25s)) << "VX runs on\n" << Read("stderr.txt");
+  EXPECT_EQ(boxes.Count("Database Damaged"), 1) << boxes.Seen();
+  EXPECT_EQ(boxes.Counts().size(), 1u) << "no other box:\n" << boxes.Seen();
+  for (std::int32_t id = 1; id <= 3; ++id)
+    EXPECT_FALSE(fs::exists("ran-" + std::to_string(id))) << "a run that cannot be stored starts";
 }
 
 }  // namespace

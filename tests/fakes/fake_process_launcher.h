@@ -2,6 +2,8 @@
 // set for the program, so callers of the launcher are tested without real children.
 #pragma once
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -21,6 +23,7 @@ class FakeProcessLauncher final : public platform::ProcessLauncher {
     int start_error = 0;         // errno that stops the start; 0 starts it
     long exit_code = 0;          // code once it has ended
     bool keeps_running = false;  // runs until it is terminated or killed
+    std::string error_output;    // what it writes to its standard error when one is given
   };
 
   void SetOutcome(const std::string& program, Outcome outcome) { outcomes_[program] = outcome; }
@@ -50,6 +53,12 @@ class FakeProcessLauncher final : public platform::ProcessLauncher {
     platform::StartResult result;
     if (outcome.start_error != 0) {
       result.error = outcome.start_error;
+      return result;
+    }
+    if (request.error_output >= 0 && !outcome.error_output.empty() &&
+        ::write(request.error_output, outcome.error_output.data(), outcome.error_output.size()) <
+            0) {
+      result.error = errno;
       return result;
     }
     result.handle = ++last_handle_;

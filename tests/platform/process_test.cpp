@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,6 +127,26 @@ TEST(SystemProcessLauncher, StartsInTheFolderGivenWithoutMovingTheCaller) {
   std::getline(here, written);
   EXPECT_EQ(fs::path(written), fs::canonical(folder.path()));
   EXPECT_EQ(fs::current_path(), before);
+}
+
+// What a child writes to its standard error goes to the descriptor the request names, and only
+// there: its standard output and other descriptors of the caller are untouched.
+TEST(SystemProcessLauncher, StandardErrorGoesWhereTheRequestSays) {
+  SystemProcessLauncher launcher;
+  const int output = ::memfd_create("vx-process-test", MFD_CLOEXEC);
+  ASSERT_GE(output, 0);
+  ProcessRequest request = Shell("echo out; echo 'upload failed: Login denied' >&2; exit 3");
+  request.error_output = output;
+  const StartResult started = launcher.Start(request);
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(launcher.Wait(started.handle, 10s));
+  EXPECT_EQ(launcher.ExitCode(started.handle), 3);
+  launcher.Release(started.handle);
+  std::string written(256, '\0');
+  const ssize_t got = ::pread(output, written.data(), written.size(), 0);
+  written.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  EXPECT_EQ(written, "upload failed: Login denied\n");
+  ::close(output);
 }
 
 TEST(SystemProcessLauncher, HandlesAreNeverGivenOutTwice) {

@@ -14,6 +14,7 @@
 
 #include "datadll/dictionary/message_tables.h"
 #include "program/due_tasks/due_task.h"
+#include "program/due_tasks/task_table_fault.h"
 #include "runtime/pictures.h"
 #include "runtime/storage/errors.h"
 #include "tests/program/schedule_fixture.h"
@@ -31,6 +32,7 @@ class FakeDueTaskTable : public DueTaskTable {
   int fail_try_update = 0;          // the error TryUpdate alone gives
   std::set<std::int32_t> fail_ids;  // tasks whose Update fails (with 90) however fail_update is
   int fail_commit = 0;              // the error EndWrites gives when it would commit; 0 commits
+  int fail_commit_driver_code = 0;  // for 90: the driver's code it leaves as the thread's error
   int fail_next = 0;  // the error Next gives (with the driver's code below for 90); 0 reads
   int fail_driver_code = 0;
   int updates = 0, try_updates = 0;
@@ -98,6 +100,8 @@ class FakeDueTaskTable : public DueTaskTable {
     tasks_ = saved_tasks_;
     steps_.rows = saved_steps_;
     reason = "disk full";
+    if (fail_commit_driver_code != 0) reason = sqlite3_errstr(fail_commit_driver_code);
+    storage::SetError(code, "VX97\\!s", fail_commit_driver_code, reason);
     return code;
   }
 
@@ -165,6 +169,7 @@ class DueTaskTest : public TaskRoadTest {
     GLO_LASTCHECKDATE = 0;  // no date seen yet: no clock jump to warn of
   }
   void TearDown() override {
+    ForgetTaskTableDamage();  // what a test's damaged table left for the next check
     TaskRoadTest::TearDown();
     BROWSESCHEDULETHREADQUEUE.Free();
     SCH = SCHEDULE_RECORD{};

@@ -275,6 +275,50 @@ TEST(WindowModel, AWindowThatClosesGivesTheWindowUnderItsEventBack) {
   EXPECT_FALSE(outer.Open());
 }
 
+// Handlers registered with a window run as it takes their event, for one control or every one:
+// one that answers 0 lets the loop see the event, one that answers otherwise takes it, and a
+// close reaches the loop whatever they answer. An unregistered handler runs no more.
+TEST(WindowModel, RegisteredHandlersSeeTheirEventsBeforeTheLoopAndMayTakeThem) {
+  std::vector<std::string> seen, loop;
+  TestDriver ui;
+  ui.Start([&] {
+    Window window("Handlers");
+    const int first = window.Button("&First");
+    const int second = window.Button("&Second");
+    const int any = window.Register(EVENT_Accepted, [&] {
+      seen.push_back("any " + std::to_string(FIELD()));
+      return 0;
+    });
+    window.Register(
+        EVENT_Accepted,
+        [&] {
+          seen.push_back("second taken");
+          return 1;
+        },
+        second);
+    window.Register(EVENT_CloseWindow, [] { return 1; });
+    while (window.Accept()) {
+      if (EVENT() == EVENT_Accepted || EVENT() == EVENT_CloseWindow)
+        loop.push_back(std::to_string(EVENT()) + ":" + std::to_string(FIELD()));
+      if (ACCEPTED() == first) window.Unregister(any);
+    }
+    loop.push_back("closed");
+  });
+  DriverWindow w = ui.WaitWindow("Handlers");
+  const int first = w.Control("First").Number();
+  const int second = w.Control("Second").Number();
+  w.Control("Second").Press();
+  w.Control("First").Press();
+  w.Control("First").Press();
+  w.Close();
+  ui.Finish();
+  EXPECT_EQ(seen, (std::vector<std::string>{"any " + std::to_string(second), "second taken",
+                                            "any " + std::to_string(first)}));
+  const std::string pressed = std::to_string(EVENT_Accepted) + ":" + std::to_string(first);
+  EXPECT_EQ(loop, (std::vector<std::string>{pressed, pressed,
+                                            std::to_string(EVENT_CloseWindow) + ":0", "closed"}));
+}
+
 // The end of the session, posted to a window with two windows of its thread over it, closes each
 // of them down (newest first, as if cancelled) and then reaches that window. The question whether
 // the session may end closes nothing.

@@ -62,6 +62,48 @@ inline bool DamageIndex(const std::filesystem::path& path, const std::string& in
   return static_cast<bool>(file);
 }
 
+// Exchanges the first pages of indexes `a` and `b` on disk, as a disk that wrote two pages to
+// each other's places leaves them: each index then holds the other's entries, well formed, so a
+// read through either finds records by the wrong values and a write that looks for a record's
+// own entry does not find it. A root page leads to the rest of its index, so the two trade their
+// whole trees. The file must not be open. Answers whether both were found and exchanged.
+inline bool SwapIndexPages(const std::filesystem::path& path, const std::string& a,
+                           const std::string& b) {
+  sqlite3* db = nullptr;
+  long long root_a = 0, root_b = 0, page_size = 0;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* q = nullptr;
+    const std::string sql =
+        "SELECT (SELECT rootpage FROM sqlite_master WHERE type = 'index' AND name = ?1), "
+        "(SELECT rootpage FROM sqlite_master WHERE type = 'index' AND name = ?2), "
+        "(SELECT page_size FROM pragma_page_size)";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(q, 1, a.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(q, 2, b.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(q) == SQLITE_ROW) {
+        root_a = sqlite3_column_int64(q, 0);
+        root_b = sqlite3_column_int64(q, 1);
+        page_size = sqlite3_column_int64(q, 2);
+      }
+    }
+    sqlite3_finalize(q);
+  }
+  sqlite3_close(db);
+  if (root_a <= 1 || root_b <= 1 || page_size == 0) return false;
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  std::string page_a(static_cast<std::size_t>(page_size), '\0');
+  std::string page_b(page_a);
+  file.seekg((root_a - 1) * page_size);
+  file.read(page_a.data(), page_size);
+  file.seekg((root_b - 1) * page_size);
+  file.read(page_b.data(), page_size);
+  file.seekp((root_a - 1) * page_size);
+  file.write(page_b.data(), page_size);
+  file.seekp((root_b - 1) * page_size);
+  file.write(page_a.data(), page_size);
+  return static_cast<bool>(file);
+}
+
 // Overwrites `bytes` at `offset` of the file.
 inline void Scribble(const std::filesystem::path& path, std::streamoff offset,
                      const std::string& bytes) {

@@ -8,11 +8,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <optional>
 #include <thread>
 
+#include "datadll/dictionary/vx_files.h"
 #include "runtime/dates.h"
 #include "runtime/expression/evaluate.h"
+#include "runtime/ini_file.h"
+#include "support/temp_folder.h"
 #include "tests/support/test_driver.h"
 
 namespace vx::test {
@@ -535,6 +539,99 @@ TEST(QueryByExample, TheWizardAndTheMatchTypeWindowEnterCriteria) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(s.BUILDFILTER(), "(PEO:Age >= 33 AND PEO:Age <= 45)");
   EXPECT_EQ(s.FIELD[0].CRITERIA.at(0).DISPLAY, "33 ... 45");
+}
+
+// A program that links the data library and sets [OrvelQBE] ShowFilter in its INI object sees
+// each filter built in a "Filter" box; 0 or no key shows none.
+TEST(QueryByExample, TheProgramsIniCanShowEachFilterBuilt) {
+  const test::TempFolder folder("vx_sqbe");
+  VX_Files_Load();
+  IniFile program_ini = IniFile::AtPath((folder / "POSITION.INI").string());
+  VX_FILES_INIT(nullptr, &program_ini);
+  People people(Rows());
+  SEARCHCLASS0 s;
+  Fields(s, people);
+  s.SETFIELD("People", "Age");
+  s.ADDCRITERION(MATCHTYPE_MORETHAN, "30");
+  TestDriver ui;
+  ui.AnswerMessage(BUTTON_OK);
+  ui.Start([&] {
+    s.OPENVIEW();  // no key: no box
+    program_ini.Put("OrvelQBE", "ShowFilter", "1");
+    s.OPENVIEW();
+    program_ini.Put("OrvelQBE", "ShowFilter", "0");
+    s.OPENVIEW();
+  });
+  ui.Finish();
+  VX_Files_Unload();
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0].caption, "Filter");
+  EXPECT_EQ(ui.Messages()[0].text, "PEO:Age > 30");
+}
+
+// An application's tags kept in the class's tag fields: each set a number (TAGSET), each record
+// told by the field TAGFIELD names. Its LOAD sees the criteria the Specify Match Type window
+// opened with in SAVECRITERION, which Cancel puts back.
+struct TaggingSearch : SEARCHCLASS0 {
+  std::map<long, std::vector<std::string>> sets;
+  std::vector<std::string> seen_by_load;
+  std::string FSTTAG() override {
+    const auto& tags = sets[TAGSET];
+    return tags.empty() ? std::string() : tags.front();
+  }
+  void NEWTAG() override { ++TAGSET; }
+  void SETTAG() override { sets[TAGSET].push_back(TAGFIELD.Get()); }
+  void CLRTAG() override { std::erase(sets[TAGSET], TAGFIELD.Get()); }
+  int LOAD(long) override {
+    for (const CRITERION& c : SAVECRITERION) seen_by_load.push_back(c.DISPLAY);
+    return 1;  // nothing loaded: the window stays
+  }
+};
+
+TEST(QueryByExample, AnApplicationKeepsItsTagsInTheTagFieldsAndSeesTheSavedCriteria) {
+  People people(Rows());
+  TaggingSearch s;
+  Fields(s, people);
+  s.SUPPORTSELECT = true;
+  s.TAGFIELDNAME = "PEO:Name";
+  s.TAGFIELD = people.current.name;
+  s.SETFIELD("People", "Member");
+  s.ADDCRITERION(MATCHTYPE_EQUALS, "1");
+  TestDriver ui;
+  std::vector<int> results;
+  ui.Start([&] { results.push_back(s.WORK()); });
+  ui.WaitWindow("Begin Search").Control("&Select").Press();
+  ui.Finish();
+  EXPECT_EQ(s.sets[0], (std::vector<std::string>{"O'Brien", "Anne"}));
+
+  // Tags exist: a new Select asks whether to start a new set.
+  s.EMPTYALLCRITERIA();
+  s.SETFIELD("People", "Age");
+  s.ADDCRITERION(MATCHTYPE_MORETHAN, "45");
+  TestDriver ui2;
+  ui2.AnswerMessage(BUTTON_YES);  // "Clear old selections first?"
+  ui2.Start([&] { results.push_back(s.WORK()); });
+  ui2.WaitWindow("Begin Search").Control("&Select").Press();
+  ui2.Finish();
+  EXPECT_EQ(s.TAGSET, 1);
+  EXPECT_EQ(s.sets[1], (std::vector<std::string>{"obrien"}));
+  EXPECT_EQ(results, (std::vector<int>{11, 11}));
+
+  // The Specify Match Type window: LOAD reads the criteria it opened with while they are being
+  // changed; Cancel puts them back and the copy is emptied.
+  s.SETFIELD("People", "Age");
+  TestDriver ui3;
+  int icon = 0;
+  ui3.Start([&] { icon = s.SPECIFYMATCHTYPE(); });
+  DriverWindow match = ui3.WaitWindow("Specify Match Type");
+  match.Control("&Delete").Press();
+  match.Control("&Load").Press();
+  match.Control("Cancel").Press();
+  ui3.Finish();
+  EXPECT_EQ(icon, -1);
+  EXPECT_EQ(s.seen_by_load, (std::vector<std::string>{"45"}));
+  ASSERT_EQ(s.FIELD[0].CRITERIA.size(), 1u) << "Cancel put the deleted criterion back";
+  EXPECT_TRUE(s.SAVECRITERION.empty());
 }
 
 }  // namespace

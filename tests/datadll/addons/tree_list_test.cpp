@@ -18,6 +18,7 @@
 #include "runtime/storage_fixture.h"
 #include "runtime/window/window.h"
 #include "support/test_driver.h"
+#include "tests/datadll/addons/item_table_fill.h"
 
 namespace vx::test {
 namespace {
@@ -47,25 +48,9 @@ class TreeList : public ScratchDir {
     tasks_.Close();
     ScratchDir::TearDown();
   }
-  struct Rec {
-    int id, flag, small;
-    const char* name;
-  };
-  static void Fill(const TableDef& def, FileManager& file, Item& buffer, std::vector<Rec> recs) {
-    {
-      File create(def);
-      ASSERT_EQ(create.Create(), 0);
-    }
-    ASSERT_EQ(file.Open(), 0);
-    for (const Rec& r : recs) {
-      buffer = Item{};
-      buffer.Id = r.id;
-      buffer.Flag = static_cast<std::uint8_t>(r.flag);
-      buffer.Small = static_cast<std::int16_t>(r.small);
-      buffer.Name = r.name;
-      buffer.Amount = Decimal::FromUnits(0, 2);
-      ASSERT_EQ(file.Insert(), 0);
-    }
+  static void Fill(const TableDef& def, FileManager& file, Item& buffer,
+                   const std::vector<ItemRec>& recs) {
+    FillItems(def, file, buffer, recs);
   }
   void Build() {
     list_ = &window_.List("120L(2)T~Tree~@s40@");

@@ -68,6 +68,9 @@ struct Setup {
   std::string format = kFormat;
   std::string visual = "Underline";
   bool second_list = false;
+  // The list stands in a free area (control 1) at its own place and size (the list is then
+  // control 2), as a window that lets the user move and size its list has it.
+  bool free_area = false;
   long mask = 1048576;
   test::FakeShellOpener* opener = nullptr;
   bool shell_execute = true;                    // an export is opened afterwards
@@ -81,7 +84,9 @@ inline std::vector<Person> g_people;
 
 inline void BrowsePeople() {
   Window window("People");
-  Control& list = window.List(g_setup.format);
+  Control* area = g_setup.free_area ? &window.Free().Place(0, 0, 300, 160) : nullptr;
+  Control& list =
+      area ? area->List(g_setup.format).Place(10, 8, 220, 100) : window.List(g_setup.format);
   Control* other = g_setup.second_list ? &window.List(kFormat) : nullptr;
   const int close = window.Button("Cl&ose");
   PeopleBrowse browse, other_browse;

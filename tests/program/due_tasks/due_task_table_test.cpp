@@ -14,7 +14,9 @@
 #include "datadll/dictionary/user_tables.h"
 #include "datadll/dictionary/vx_files.h"
 #include "framework/file_manager.h"
+#include "program/due_tasks/advance_warnings.h"
 #include "program/due_tasks/table_schedule_services.h"
+#include "program/due_tasks/task_table_fault.h"
 #include "program/tools/data_maintenance.h"
 #include "runtime/storage/sqlite_session.h"
 #include "support/temp_folder.h"
@@ -129,10 +131,37 @@ class DueTaskOnTablesTest : public test::TaskRoadTest {
     PRODUCTNAME = "Varnodex";
   }
   void TearDown() override {
+    ForgetTaskTableDamage();  // what a test's damaged table left for the next check
     ACCESS_SCHEDULE->Close();
     VX_Files_Unload();
     std::filesystem::current_path(old_);
     TaskRoadTest::TearDown();
+  }
+
+  // Tasks 1 to `later`, one a day from tomorrow, and (with `due`) task 2000 due a minute ago;
+  // the table is then closed, the file alone on disk, its log gone into it.
+  static void StoreLaterTasksAndOneDue(std::int32_t later, bool due = true) {
+    storage::LOGOUT(10);
+    for (std::int32_t id = 1; id <= later; ++id) {
+      SCH = test::MakeTask("Once", kDay + 1 + id, kNoon);
+      SCH.ID = id;
+      SCH.TaskType = "Run Program";
+      SCH.Command = "later-" + std::to_string(id);
+      ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
+    }
+    if (!due) {
+      ASSERT_EQ(storage::COMMIT(), 0);
+      ACCESS_SCHEDULE->Close();
+      return;
+    }
+    SCH = test::MakeTask("Once", kDay, kNoon - 6000);
+    SCH.ID = 2000;
+    SCH.TaskType = "Run Program";
+    SCH.Description = "Back up the books";
+    SCH.Command = "backup-now";
+    ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
+    ASSERT_EQ(storage::COMMIT(), 0);
+    ACCESS_SCHEDULE->Close();
   }
 
   static SCHEDULE_RECORD Stored(std::int32_t id) {
@@ -203,22 +232,7 @@ TEST_F(DueTaskOnTablesTest, ClockSetBackRedatesTheStoredTasks) {
 // The task table's date key damaged on disk: the check reads nothing and says so once; the
 // maintenance program mends the key from the records, and the due task then runs.
 TEST_F(DueTaskOnTablesTest, ADamagedDateKeyIsToldOnceAndTheMaintenanceProgramMendsIt) {
-  storage::LOGOUT(10);
-  for (std::int32_t id = 1; id <= 300; ++id) {
-    SCH = test::MakeTask("Once", kDay + 1 + id, kNoon);
-    SCH.ID = id;
-    SCH.TaskType = "Run Program";
-    SCH.Command = "later-" + std::to_string(id);
-    ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
-  }
-  SCH = test::MakeTask("Once", kDay, kNoon - 6000);
-  SCH.ID = 2000;
-  SCH.TaskType = "Run Program";
-  SCH.Description = "Back up the books";
-  SCH.Command = "backup-now";
-  ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
-  ASSERT_EQ(storage::COMMIT(), 0);
-  ACCESS_SCHEDULE->Close();  // the file alone on disk, its log gone into it
+  StoreLaterTasksAndOneDue(300);
   ASSERT_TRUE(test::DamageIndex("VX97.TPS", "s!KeyDateEnabled"));
 
   ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
@@ -243,6 +257,55 @@ TEST_F(DueTaskOnTablesTest, ADamagedDateKeyIsToldOnceAndTheMaintenanceProgramMen
   ASSERT_EQ(ACCESS_SCHEDULE->Set(SCH_KEYDATEENABLED), 0);
   while (ACCESS_SCHEDULE->Next() == 0) ++records;
   EXPECT_EQ(records, 301);  // every task still there, read through the mended key
+}
+
+// The date key and the warning key swapped on disk (each holds the other's entries, well
+// formed): the date key reads as if no task were there, and every write of a task fails, since
+// its own entry is not where the key says. The phases that write (the advance warnings, the
+// run) note the damage instead of a box per record; the check tells it once, offering the
+// maintenance program, and never says that nothing is pending.
+TEST_F(DueTaskOnTablesTest, ASwappedDateKeyIsToldOnceAsDamageAndNeverAsNoTasksPending) {
+  StoreLaterTasksAndOneDue(30);
+  ASSERT_TRUE(test::SwapIndexPages("VX97.TPS", "s!KeyDateEnabled", "s!KeyAdvanced"));
+
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  for (int tick = 0; tick < 4; ++tick) {
+    CheckAdvanceWarnings();                 // phase 1
+    CheckNextTask(state_, table_, frame_);  // phase 3
+  }
+  EXPECT_TRUE(processes.requests.empty());
+  for (const std::string& event : frame_.events) EXPECT_NE(event, "bar: No tasks pending");
+  EXPECT_EQ(frame_.status.rfind("Tasks cannot be ", 0), 0u) << frame_.status;
+  ASSERT_EQ(messages.shown.size(), 1u) << messages.Texts().back();
+  EXPECT_EQ(messages.shown[0].caption, "Database Damaged");
+  const std::string data_file = (std::filesystem::current_path() / "VX97.TPS").string();
+  EXPECT_NE(messages.shown[0].text.find(data_file), std::string::npos) << messages.shown[0].text;
+  EXPECT_NE(messages.shown[0].text.find("maintenance program"), std::string::npos);
+}
+
+// The same swap with no task due yet: nothing is written, and the date key reads as if the table
+// held no task. The check looks at the table without the key before it says so, finds the
+// tasks the key hid and tells the damage; an empty table is still said to have none pending.
+TEST_F(DueTaskOnTablesTest, ADateKeyThatHidesEveryTaskIsToldAsDamage) {
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  CheckNextTask(state_, table_, frame_);
+  EXPECT_EQ(frame_.status, "No tasks pending");
+  ACCESS_SCHEDULE->Close();
+
+  StoreLaterTasksAndOneDue(30, false);
+  ASSERT_TRUE(test::SwapIndexPages("VX97.TPS", "s!KeyDateEnabled", "s!KeyAdvanced"));
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  frame_.events.clear();
+  for (int tick = 0; tick < 4; ++tick) {
+    CheckAdvanceWarnings();
+    CheckNextTask(state_, table_, frame_);
+  }
+  for (const std::string& event : frame_.events) EXPECT_NE(event, "bar: No tasks pending");
+  EXPECT_EQ(frame_.status, "Tasks cannot be read");
+  ASSERT_EQ(messages.shown.size(), 1u) << messages.Texts().back();
+  EXPECT_EQ(messages.shown[0].caption, "Database Damaged");
+  EXPECT_NE(messages.shown[0].text.find("the date key does not list task"), std::string::npos)
+      << messages.shown[0].text;
 }
 
 }  // namespace

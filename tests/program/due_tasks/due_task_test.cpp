@@ -2,6 +2,7 @@
 // rules and questions, the message and program, the next run, the history copy, the log lines
 // and the refresh events; runs that cannot be stored, and the clock jumping forward or back.
 #include "program/due_tasks/due_task.h"
+#include "program/due_tasks/task_table_fault.h"
 
 #include <sqlite3.h>
 
@@ -82,6 +83,31 @@ TEST_F(DueTaskTest, ADamagedTaskListIsToldOnceWithItsMendAndNeverAsNothingPendin
   EXPECT_NE(frame.notices[0].text.find("File Is Already Locked (32)"), std::string::npos)
       << frame.notices[0].text;
   EXPECT_EQ(frame.status, "Tasks cannot be read");
+}
+
+// A run that cannot be stored because the table is damaged (a key whose entries are not where
+// the records are): the damage is told once with its mend, in place of the box of a run that
+// could not be stored; the bar says the tasks cannot be stored, and the task starts once its
+// run is stored.
+TEST_F(DueTaskTest, ARunStoppedByADamagedTableIsToldOnceAsDamage) {
+  AddTask(1, "Run Program", kDay, kNoon);
+  table.fail_commit = storage::kDriverError;
+  table.fail_commit_driver_code = SQLITE_CORRUPT_INDEX;
+  for (int tick = 0; tick < 3; ++tick) Tick();
+  EXPECT_TRUE(processes.requests.empty());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].caption, "Database Damaged");
+  EXPECT_NE(messages.shown[0].text.find("maintenance program"), std::string::npos);
+  EXPECT_TRUE(frame.notices.empty()) << frame.notices[0].caption;
+  EXPECT_EQ(frame.status, "Tasks cannot be stored");
+  EXPECT_EQ(frame.tip, "Varnodex - tasks cannot be stored");
+  for (const std::string& event : frame.events) EXPECT_NE(event, "bar: No tasks pending");
+
+  table.fail_commit = 0;
+  Tick();
+  EXPECT_EQ(Programs(), Strings{"backup-now"});
+  EXPECT_FALSE(TaskTableDamage());
+  EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST_F(DueTaskTest, OnceTheOnlyTaskHasRunTheBarSaysSoAndTheTipIsTheBareName) {

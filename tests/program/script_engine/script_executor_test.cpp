@@ -6,6 +6,7 @@
 #include "program/common/program_services.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <optional>
 
 #include <unistd.h>
@@ -517,6 +518,77 @@ TEST_F(ScriptExecutorTest, TransferStepsStartTheirHelperWithSourceAndTargetInThe
     EXPECT_TRUE(start.folder.empty()) << start.folder;
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(NextIs("Wait for Program End"));  // the step waits for the transfer's end
+  }
+}
+
+// A transfer whose helper fails says so: the helper's own reason (the last line it wrote to its
+// standard error) is logged and shown as a failed step is; a transfer that succeeds, and a
+// program of the user's that ends with a code of its own, say nothing.
+TEST_F(ScriptExecutorTest, AFailedTransferIsLoggedAndShownWithTheHelpersReason) {
+  struct Case {
+    const char* what;
+    SCRIPTING_RECORD step;
+    std::string program;
+    test::FakeProcessLauncher::Outcome outcome;
+    std::string said;  // the box's text; empty: no box
+  };
+  const SCRIPTING_RECORD upload = Step("File Actions", [](auto& s) {
+    s.DDEType = "FTP Upload";
+    s.Command = "report.txt";
+    s.Path = "incoming/report.txt";
+    s.DDEApplicationName = "ftp.example.org";
+  });
+  const SCRIPTING_RECORD download = Step("File Actions", [](auto& s) {
+    s.DDEType = "HTTP Download";
+    s.Command = "http://example.org/page.html";
+    s.Path = "page.html";
+  });
+  const SCRIPTING_RECORD own = Step("Start Program", [](auto& s) {
+    s.Command = "backup-tool";
+    s.DDEApplicationName = "1211";
+  });
+  const Case cases[] = {
+      {"an upload refused",
+       upload,
+       "/opt/vx/bin/vx-ftp",
+       {0, 3, false, "connecting\nvx-ftp: upload to ftp.example.org failed: Login denied\n"},
+       "The FTP upload of the script did not complete: vx-ftp: upload to ftp.example.org "
+       "failed: Login denied (exit code 3)."},
+      {"a download without a word",
+       download,
+       "/opt/vx/bin/vx-httpget",
+       {0, 3, false, ""},
+       "The HTTP download of the script did not complete: the transfer program gave no reason "
+       "(exit code 3)."},
+      {"an upload done", upload, "/opt/vx/bin/vx-ftp", {0, 0, false, "vx-ftp: done\n"}, ""},
+      {"the user's own program",
+       own,
+       "backup-tool",
+       {0, 1, false, "backup-tool: nothing new\n"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptQueue.Free();
+    messages.shown.clear();
+    log.clear();
+    processes.SetOutcome(c.program, c.outcome);
+    ScriptQueue.buffer = MakeScriptEntry(c.step, {kDay, kNoon}, {kDay, kNoon});
+    ScriptQueue.Add();
+    Run();  // started; the step waits for the program's end
+    ASSERT_TRUE(NextIs("Wait for Program End"));
+    Run();  // it has ended
+    EXPECT_EQ(ScriptQueue.Records(), 0);
+    EXPECT_EQ(Var("ExitCode"), std::to_string(c.outcome.exit_code));
+    if (c.said.empty()) {
+      EXPECT_TRUE(messages.shown.empty()) << messages.Texts().front();
+      for (const std::string& line : log)
+        EXPECT_EQ(line.find("did not complete"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(messages.Texts(), Strings{"Script Error: " + c.said});
+    EXPECT_NE(std::find(log.begin(), log.end(), "Script: " + c.said), log.end())
+        << testing::PrintToString(log);
   }
 }
 

@@ -1,14 +1,17 @@
 // Starting on a data folder the user named (Data= on the command line, VX_DATA_FOLDER): no folder
 // question, the folder made when missing, its first start told once and only after the tick
 // runs; and one program per folder: a second start on a folder in use calls the first forward and
-// ends without opening anything in the folder.
+// ends without opening anything in the folder. A folder that takes no files is said once.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -163,6 +166,64 @@ TEST_F(DataFolderStartTest, ANamedFolderThatCannotBeMadeIsNamedAndTheProgramEnds
   ASSERT_EQ(halts_.size(), 1u);
   EXPECT_EQ(ui_.OpenTitles(), std::vector<std::string>{});
   EXPECT_FALSE(fs::exists(start_ / "VX97.TPS")) << "no database made elsewhere";
+}
+
+// A folder without a database that takes no new files (a system folder such as /proc, one the
+// user may not write in) is named once, with what to do, and the program ends: no "New
+// Database" for it, and nothing tried on it file after file. However the folder was named.
+TEST_F(DataFolderStartTest, AFolderThatTakesNoFilesIsNamedOnceAndTheProgramEnds) {
+  struct Case {
+    const char* what;
+    std::function<void()> name;  // names the folder
+    std::string folder;
+    std::string named_by;
+  };
+  std::vector<Case> cases = {
+      {"Data= on the command line", [] { SetProgramArguments({"Data=/proc"}); }, "/proc",
+       ", named by Data= on the command line"},
+      {"PATHS.INI, the folder question cancelled",
+       [this] {
+         std::ofstream(start_ / "PATHS.INI") << "[PATH]\nDATA=/proc\n";
+         ui_.AnswerFile("");
+       },
+       "/proc", ", named by PATHS.INI"},
+      {"the folder question", [this] { ui_.AnswerFile("/proc/self"); }, "/proc/self", ""},
+  };
+  // Root may write where a folder's mode forbids it: a folder closed to the user counts only
+  // for another user.
+  const fs::path closed = start_ / "closed";
+  if (::geteuid() != 0) {
+    cases.push_back({"a folder the user may not write in",
+                     [&] { SetProgramArguments({"Data=" + closed.string()}); }, closed.string(),
+                     ", named by Data= on the command line"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::current_path(start_);
+    fs::remove(start_ / "PATHS.INI");
+    fs::create_directory(closed);
+    ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);
+    SetProgramArguments({});
+    halts_.clear();
+    c.name();
+    ui_.AnswerMessage(BUTTON_OK);
+    const std::size_t before = ui_.Messages().size();
+    ui_.Start(ProgramBody);
+    ui_.Finish();
+    std::vector<SeenRequest> shown = ui_.Messages();
+    shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(before));
+    ASSERT_EQ(shown.size(), 1u) << Boxes();
+    EXPECT_EQ(shown[0].caption, "Data Folder Not Usable");
+    EXPECT_NE(shown[0].text.find("cannot use the data folder " + c.folder + c.named_by + ": "),
+              std::string::npos)
+        << shown[0].text;
+    EXPECT_NE(shown[0].text.find("a folder you can write to"), std::string::npos) << shown[0].text;
+    EXPECT_EQ(halts_.size(), 1u);
+    EXPECT_EQ(ui_.OpenTitles(), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(start_ / "VX97.TPS")) << "no database made elsewhere";
+    ASSERT_EQ(::chmod(closed.c_str(), 0755), 0);
+    EXPECT_TRUE(fs::is_empty(closed)) << "the check leaves nothing behind";
+  }
 }
 
 // A second start on a folder that another program of this user holds asks it to come forward,
