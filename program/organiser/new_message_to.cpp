@@ -7,31 +7,16 @@
 #include "datadll/dictionary/message_tables.h"
 #include "datadll/dictionary/table_managers.h"
 #include "framework/request_globals.h"
-#include "program/common/main_procedures.h"
+#include "program/organiser/message_windows.h"
 #include "runtime/text_functions.h"
 
 namespace vx {
-namespace {
-
-thread_local std::int32_t pending_contact = 0;
-
-}  // namespace
 
 long NewMessageTo(std::int32_t contact_id) {
-  const std::function<void()> form = MainProcedure("UpdateMessages");
-  if (!form) return RequestCancelled;
-  pending_contact = contact_id;
   SetCurrentRequest(InsertRecord);
   SetCurrentResponse(RequestCancelled);
-  form();
-  pending_contact = 0;
+  UpdateMessages(contact_id);
   return CurrentResponse();
-}
-
-std::int32_t TakeNewMessageContact() {
-  const std::int32_t id = pending_contact;
-  pending_contact = 0;
-  return id;
 }
 
 bool AddressMessageToContact(std::int32_t contact_id) {

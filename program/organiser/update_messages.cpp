@@ -99,8 +99,7 @@ Level MessageForm::Init() {
   contacts_opened_ = RELATE_CONTACT->Open() == 0;
   if (CurrentRequest() == InsertRecord) {
     // A message written to a contact ("Email..." of the contacts) starts afresh, addressed.
-    std::int32_t contact = contact_id_;
-    if (contact == 0) contact = TakeNewMessageContact();
+    const std::int32_t contact = contact_id_;
     if (contact != 0) {
       ACCESS_MESSAGES->PrimeRecord();
       AddressMessageToContact(contact);

@@ -30,7 +30,6 @@ class ScheduleWindow final : public TaskListWindow {
 
   void Build();
   Level Init() override;
-  Level TakeAccepted() override;
   Level TakeNewSelection() override;
 
   int OrderNow() const override;
@@ -41,6 +40,7 @@ class ScheduleWindow final : public TaskListWindow {
   void DayChanged(std::int32_t previous) override;
 
  private:
+  void Wire();  // the commands, each registered for its control
   int TabNow() const;
   void ShowDay();
   void PositionAtToday();
@@ -89,6 +89,7 @@ void ScheduleWindow::Build() {
   w.SetCancelButton(CancelControl);
   w.Status(1, "Browsing Schedule");
   list_ = list;
+  Wire();
 }
 
 Level ScheduleWindow::Init() {
@@ -184,24 +185,23 @@ void ScheduleWindow::DayChanged(std::int32_t previous) {
   Reset(true);
 }
 
-Level ScheduleWindow::TakeAccepted() {
-  const int control = ACCEPTED();
-  if (control == select_day_) {
+void ScheduleWindow::Wire() {
+  WireTaskCommands();
+  OnAccepted(select_day_, [this] {
     Update();
     selected_day_ = Calendar(selected_day_, "None", "");
     ShowDay();
     Reset(true);
     SelectList();
     return Level_Notify;
-  }
-  if (control == choose_category_) {
+  });
+  OnAccepted(choose_category_, [this] {
     Update();
     if (ListWindow::Pick(SelectCategories)) category_ = CAT.Category.view();
     Reset(true);
     SelectList();
     return Level_Notify;
-  }
-  return TaskListWindow::TakeAccepted();
+  });
 }
 
 Level ScheduleWindow::TakeNewSelection() {

@@ -29,7 +29,6 @@ class ExploreWindow final : public TaskListWindow {
   void Build();
   Level Init() override;
   Level Kill() override;
-  Level TakeAccepted() override;
 
   int OrderNow() const override { return 1; }
   void ApplyFilters() override;
@@ -44,6 +43,7 @@ class ExploreWindow final : public TaskListWindow {
   }
 
  private:
+  void Wire();  // the commands, each registered for its control
   void SetFilter(std::string_view name, const std::string& expression);
   void ShowRange(const std::string& text);
 
@@ -97,6 +97,7 @@ void ExploreWindow::Build() {
   CancelControl = w.Button("Cl&ose").Icon("EXIT.ICO").Tip("Close this window");
   w.SetCancelButton(CancelControl);
   w.Status(1, "Browsing Schedule");
+  Wire();
 }
 
 Level ExploreWindow::Init() {
@@ -231,14 +232,17 @@ void ExploreWindow::DayChanged(std::int32_t previous) {
   Reset(true);
 }
 
-Level ExploreWindow::TakeAccepted() {
-  const int control = ACCEPTED();
-  if (control == status_list_ || control == category_list_ || control == user_check_) {
-    Update();
-    Reset(true);
-    return Level_Notify;
+void ExploreWindow::Wire() {
+  WireTaskCommands();
+  // A choice of status, category or user shows the tasks it leaves at once.
+  for (const int control : {status_list_, category_list_, user_check_}) {
+    OnAccepted(control, [this] {
+      Update();
+      Reset(true);
+      return Level_Notify;
+    });
   }
-  if (control == day_list_) {
+  OnAccepted(day_list_, [this] {
     Update();
     if (day_choice_.clipped() == "Custom") {
       if (range_end_ == 0) range_end_ = DATE(1, 1, 2099);
@@ -247,13 +251,12 @@ Level ExploreWindow::TakeAccepted() {
     }
     Reset(true);
     return Level_Notify;
-  }
-  if (control == more_) {
+  });
+  OnAccepted(more_, [this] {
     Update();
     PopupBeside(more_);
     return Level_Notify;
-  }
-  return TaskListWindow::TakeAccepted();
+  });
 }
 
 }  // namespace

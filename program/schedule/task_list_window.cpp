@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/global_queues.h"
@@ -316,28 +317,27 @@ void TaskListWindow::TakeCommand(std::string_view command) {
   }
 }
 
-Level TaskListWindow::TakeAccepted() {
-  const int control = ACCEPTED();
-  if (control == buttons_.insert) {
+void TaskListWindow::WireTaskCommands() {
+  // New: a new task starts on the day the list shows; the form primes its date from here. The
+  // browse's own button handling then opens the form.
+  OnAccepted(buttons_.insert, [this] {
     Update();
-    // A new task starts on the day the list shows; the form primes its date from here.
     GLO_DATETOUSE = std::to_string(DayForNewTasks());
     GLO_PRIMETASKTYPE.clear();
-    const Level level = ListWindow::TakeAccepted();
-    return level;
+  });
+  const std::pair<int, void (TaskListWindow::*)()> commands[] = {
+      {copy_, &TaskListWindow::Copy},
+      {special_, &TaskListWindow::Special},
+      {quick_, &TaskListWindow::Quick},
+      {execute_, &TaskListWindow::Execute},
+  };
+  for (const auto& [control, command] : commands) {
+    if (control == 0) continue;  // a button this list does not have
+    OnAccepted(control, [this, command] {
+      (this->*command)();
+      return Level_Notify;
+    });
   }
-  if (control == copy_) {
-    Copy();
-  } else if (control == special_) {
-    Special();
-  } else if (control == quick_) {
-    Quick();
-  } else if (control == execute_) {
-    Execute();
-  } else {
-    return ListWindow::TakeAccepted();
-  }
-  return Level_Notify;
 }
 
 Level TaskListWindow::TakeWindowEvent() {

@@ -80,7 +80,6 @@ class TaskListWindow : public ListWindow {
 
   Level Init() override;
   Level Kill() override;
-  Level TakeAccepted() override;
   Level TakeWindowEvent() override;
 
   // The window's state that the browse reads.
@@ -106,6 +105,9 @@ class TaskListWindow : public ListWindow {
   // explorer sets its status choice instead.
   virtual bool ActiveOnly() const { return browse_.active_only; }
   virtual void SetActiveOnly(bool only) { browse_.active_only = only; }
+  // Registers New, Copy, Special, Quick and Execute (those the window has); called at the end
+  // of a window's Build, once its buttons exist.
+  void WireTaskCommands();
   // Opens the popup beside a button ("&More...").
   void PopupBeside(int button);
   void SelectList() { window().Select(list_); }

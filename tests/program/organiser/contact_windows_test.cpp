@@ -193,28 +193,21 @@ TEST_F(ContactWindowsTest, CopyToClipboardWritesEveryLineOfTheContact) {
 }
 
 TEST_F(ContactWindowsTest, EmailOpensTheMessageFormToInsertAMessageToTheHighlightedContact) {
-  std::mutex seen_mutex;
-  Texts seen;  // request, contact, address, name
-  // The message form's side of the hand-over: prime the new record, then address it.
-  RegisterMainProcedure("UpdateMessages", [&] {
-    M_ = MESSAGES_RECORD{};
-    const std::int32_t contact = TakeNewMessageContact();
-    const bool addressed = AddressMessageToContact(contact);
-    std::lock_guard lock(seen_mutex);
-    seen.push_back(std::to_string(CurrentRequest()) + " " + std::to_string(contact != 0) + " " +
-                   std::to_string(addressed) + " " + M_.EmailTo.str() + " " + M_.EmailToName.str() +
-                   " " + std::to_string(M_.ContactID == contact));
-    SetCurrentResponse(RequestCancelled);
-  });
   DriverWindow w = StartContacts();
-  w.ControlNumber(kContactList).ChooseRow(1);  // Adams
-  ChoosePopup(w, kContactList, "Email...");
-  w.ControlNumber(kContactList).ChooseRow(3);  // Clark
-  ChoosePopup(w, kContactList, "Email...");
+  // Each contact's "Email..." opens a new message addressed to that contact.
+  const std::pair<int, Texts> contacts[] = {{1, {"b@example.org", "Zoe Adams"}},
+                                            {3, {"c@example.org", "Amy Clark"}}};
+  for (const auto& [row, addressed] : contacts) {
+    w.ControlNumber(kContactList).ChooseRow(row);
+    ChoosePopup(w, kContactList, "Email...");
+    DriverWindow form = ui_.WaitWindow("New E-mail Message");
+    EXPECT_EQ((Texts{form.Control("*To:").Value(), form.Control("Name:").Value()}), addressed);
+    EXPECT_EQ(form.Control("*Subject:").Value(), "");
+    form.Control("Cancel").Press();
+    ui_.WaitClosed(form);
+  }
   w.Close();
   ui_.Finish();
-  std::lock_guard lock(seen_mutex);
-  EXPECT_EQ(seen, (Texts{"1 1 1 b@example.org Zoe Adams 1", "1 1 1 c@example.org Amy Clark 1"}));
 
   // A contact not in the buffer is read by its id; one that is not stored addresses nothing.
   C_ = CONTACT_RECORD{};
