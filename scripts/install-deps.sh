@@ -13,8 +13,9 @@ packages=(
   sqlite3
   # the rich-text editor's tests read its saved RTF back with another program's reader
   unrtf
-  # The printer list reads the desktop's print system; its test asks lpstat what CUPS has.
-  libcups2-dev cups-client
+  # The printer list reads the desktop's print system; its test starts a private scheduler
+  # (cupsd, of Debian's CUPS packages) and asks lpstat what it has.
+  libcups2-dev cups-client cups-daemon
   # Field encryption (OpenSSL's ciphers and key derivation).
   libssl-dev
   # The storage engine's server backend (libpq) and the local cluster its tests start.
