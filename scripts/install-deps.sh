@@ -7,6 +7,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev qt6-base-dev libcurl4-openssl-dev libx11-dev libxtst-dev
   xvfb xauth openbox trayer xdg-utils desktop-file-utils xclip
+  # a real X program that names its process on its window, for the window-mode tests
+  xterm
   python3-aiosmtpd python3-pyftpdlib
   poppler-utils fonts-liberation2
   # the CSV benchmark times the sqlite3 shell's own CSV export and import beside ours
