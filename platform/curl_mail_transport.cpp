@@ -1,5 +1,5 @@
-// Mail through libcurl's SMTP. libcurl escapes a line that begins with "." in the data itself,
-// so the message is handed over as the caller built it.
+// Mail through libcurl's SMTP, STARTTLS and netrc. libcurl escapes a line that begins with "."
+// in the data itself, so the message is handed over as the caller built it.
 #include <curl/curl.h>
 #include <unistd.h>
 
@@ -7,12 +7,15 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "platform/curl_library.h"
+#include "platform/mail_server.h"
 #include "platform/mail_transport.h"
+#include "platform/netrc_login.h"
 #include "platform/news_post.h"
 #include "platform/transfer_log.h"
 
@@ -25,12 +28,15 @@ std::string LocalHostName() {
   return name;
 }
 
-// "name" or "name:port" becomes an SMTP URL whose path is the name this host greets with.
-std::string MailUrl(const std::string& host) {
-  std::string url = host.find("://") == std::string::npos ? "smtp://" + host : host;
-  const std::size_t scheme_end = url.find("://") + 3;
-  if (url.find('/', scheme_end) == std::string::npos) url += "/" + LocalHostName();
-  return url;
+// The server's name without the brackets of an IPv6 address, as a netrc file names it.
+std::string NetrcName(const std::string& host) {
+  return host.size() > 2 && host.front() == '[' ? host.substr(1, host.size() - 2) : host;
+}
+
+std::filesystem::path CaFile(const TransferSettings& settings) {
+  if (!settings.ca_file.empty()) return settings.ca_file;
+  const char* bundle = std::getenv("CURL_CA_BUNDLE");
+  return bundle != nullptr ? std::filesystem::path(bundle) : std::filesystem::path();
 }
 
 // Collects the server's replies (for the caller and the log) while libcurl talks.
@@ -126,6 +132,7 @@ TransferFailure FailureOf(CURLcode code, bool connected) {
     case CURLE_USE_SSL_FAILED:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
       return TransferFailure::SendFailed;
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
@@ -139,15 +146,59 @@ TransferFailure FailureOf(CURLcode code, bool connected) {
   }
 }
 
+// What the user can act on beyond the failure's kind.
+std::string FailureDetail(CURLcode code, const MailServer& server) {
+  switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+      return "Tried " + server.Named() + ".";
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "No such host: " + server.host + ".";
+    case CURLE_USE_SSL_FAILED:
+      return server.Named() + " offers no STARTTLS, so the log-in was not sent.";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+      return "The certificate of " + server.Named() + " is not trusted.";
+    case CURLE_SSL_CONNECT_ERROR:
+      return "No TLS connection with " + server.Named() + ".";
+    case CURLE_LOGIN_DENIED:
+      return "The log-in was refused.";
+    default:
+      return {};
+  }
+}
+
 class CurlMailTransport final : public MailTransport {
  public:
   TransferOutcome SendMail(const TransferSettings& settings, const MailEnvelope& envelope,
                            const std::string& message) override {
     TransferOutcome outcome;
-    if (settings.host.empty() || envelope.recipients.empty()) {
+    const MailServer server = ParseMailServer(settings.host);
+    if (!server.valid || envelope.recipients.empty()) {
       outcome.failure = TransferFailure::BadArguments;
+      if (!server.valid) {
+        outcome.detail = "The SMTP mail host \"" + settings.host +
+                         "\" is not host, host:port or smtps://host[:port].";
+      }
       return outcome;
     }
+    // The log-in: the caller's, else the netrc file's, handed to libcurl to read. A file that
+    // others may read is not used, and a mail that needs its log-in is not sent without it.
+    const std::filesystem::path netrc_file =
+        settings.netrc_file.empty() ? UserNetrcFile() : settings.netrc_file;
+    bool netrc = false;
+    if (settings.user.empty()) {
+      const NetrcLogin found = FindNetrcLogin(netrc_file, NetrcName(server.host));
+      if (found.answer == NetrcAnswer::Unsafe) {
+        outcome.failure = TransferFailure::SendFailed;
+        outcome.detail = netrc_file.string() +
+                         " may be read by others, so its log-in was not used: make it "
+                         "owner-only (chmod 600).";
+        return outcome;
+      }
+      netrc = found.answer == NetrcAnswer::Found;
+    }
+    const bool log_in = netrc || !settings.user.empty();
     const CurlLibrary* api = LoadCurlLibrary();
     if (!api) {
       outcome.failure = TransferFailure::StartFailed;
@@ -167,17 +218,25 @@ class CurlMailTransport final : public MailTransport {
     TransferLog log(settings.debug_file);
     Conversation talk{&log, settings.progress};
     Reader reader{&message};
-    const std::string url = MailUrl(settings.host);
+    const std::string url = server.Url(LocalHostName());
+    const std::string netrc_path = netrc_file.string();
+    const std::string ca_file = CaFile(settings).string();
     CURL* h = curl.get();
     api->easy_setopt(h, CURLOPT_URL, url.c_str());
     api->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    // STARTTLS whenever the server offers it; with a log-in, only over TLS (smtps:// is TLS
+    // from the start either way).
     api->easy_setopt(h, CURLOPT_USE_SSL,
-                     static_cast<long>(CURLUSESSL_TRY));  // STARTTLS when offered
+                     static_cast<long>(log_in ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (!ca_file.empty()) api->easy_setopt(h, CURLOPT_CAINFO, ca_file.c_str());
     api->easy_setopt(h, CURLOPT_MAIL_FROM, envelope.sender.c_str());
     api->easy_setopt(h, CURLOPT_MAIL_RCPT, recipients);
     if (!settings.user.empty()) {
       api->easy_setopt(h, CURLOPT_USERNAME, settings.user.c_str());
       api->easy_setopt(h, CURLOPT_PASSWORD, settings.password.c_str());
+    } else if (netrc) {
+      api->easy_setopt(h, CURLOPT_NETRC_FILE, netrc_path.c_str());
+      api->easy_setopt(h, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
     }
     api->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(settings.connect_timeout.count()));
@@ -201,6 +260,7 @@ class CurlMailTransport final : public MailTransport {
     outcome.reply_text = talk.reply_text;
     if (code == CURLE_OK) return outcome;
     log.Note(api->easy_strerror(code));
+    outcome.detail = FailureDetail(code, server);
     // An error reply from the server says more than libcurl's own code for it.
     if (code != CURLE_ABORTED_BY_CALLBACK && talk.error_code != 0) {
       outcome.failure = TransferFailure::ServerRefused;

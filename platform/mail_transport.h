@@ -1,9 +1,15 @@
 // Handing a finished mail to an SMTP server, and a finished article to a news server.
 //
 // The caller builds the message text (headers and body, CRLF line ends); the transport does the
-// conversation: greeting, EHLO, STARTTLS when the server offers it, AUTH when a user name is
-// given, the envelope, the data and the end of data. It answers what went wrong in its own
-// terms; the caller turns that into its result codes.
+// conversation: greeting, EHLO, STARTTLS when the server offers it, AUTH when there is a log-in,
+// the envelope, the data and the end of data. It answers what went wrong in its own terms; the
+// caller turns that into its result codes.
+//
+// The mail log-in comes from the settings' user (no caller of the program sets one) or from the
+// user's netrc file (netrc_login.h), never from anywhere else. A password goes over TLS only:
+// with a log-in, a server that offers no STARTTLS gets no mail. The server's certificate is
+// checked against the system's certificates, or the CA file of the settings (else the file
+// named by CURL_CA_BUNDLE, as curl takes it).
 #pragma once
 
 #include <atomic>
@@ -33,6 +39,9 @@ struct TransferOutcome {
   TransferFailure failure = TransferFailure::None;
   int reply_code = 0;      // the server's last reply code, 0 when it gave none
   std::string reply_text;  // the server's last reply line(s), as sent, without CR LF
+  // What a user needs beyond the failure's kind: the host and port that did not answer, why
+  // TLS or the log-in stopped the mail. Empty when there is nothing to add.
+  std::string detail;
   bool sent() const { return failure == TransferFailure::None; }
 };
 
@@ -45,9 +54,14 @@ struct TransferProgress {
 };
 
 struct TransferSettings {
-  std::string host;  // "name", "name:port", or a full URL ("smtp://", "smtps://", "nntp://")
+  std::string host;  // "name", "name:port", or a URL (mail: mail_server.h; news: "nntp://")
   std::string user;  // AUTH (or AUTHINFO) only when not empty
   std::string password;
+  // Mail only: the netrc file the log-in comes from when `user` is empty (empty: the user's
+  // own, UserNetrcFile), and the certificates a server's is checked against (empty: the
+  // system's, or CURL_CA_BUNDLE's file).
+  std::filesystem::path netrc_file;
+  std::filesystem::path ca_file;
   std::chrono::milliseconds connect_timeout{std::chrono::seconds(30)};
   std::chrono::milliseconds total_timeout{std::chrono::minutes(5)};
   // When not empty, the conversation is appended to this file (created with mode 0600),

@@ -21,7 +21,7 @@ fs::path ToPath(std::string name) {
 bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
 // The path without trailing separators ("dir/" names the same folder as "dir").
-fs::path Trimmed(const fs::path& p) {
+fs::path WithoutTrailingSeparators(const fs::path& p) {
   std::string s = p.string();
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   return fs::path(s);
@@ -30,10 +30,10 @@ fs::path Trimmed(const fs::path& p) {
 // Names no operation may touch: empty, the root folder, or "." and "..", which name a folder
 // by where the program happens to stand.
 bool Unusable(const fs::path& raw) {
-  const fs::path p = Trimmed(raw);
+  const fs::path p = WithoutTrailingSeparators(raw);
   if (p.empty() || p.filename() == "." || p.filename() == "..") return true;
   std::error_code ec;
-  const fs::path full = Trimmed(fs::absolute(p, ec).lexically_normal());
+  const fs::path full = WithoutTrailingSeparators(fs::absolute(p, ec).lexically_normal());
   return ec || full == full.root_path();
 }
 
@@ -80,7 +80,7 @@ int Expand(const std::vector<std::string>& names, unsigned flags, std::vector<fs
   if (names.empty()) return kFileOpInvalidFiles;
   many = names.size() > 1;
   for (const std::string& name : names) {
-    const fs::path p = Trimmed(ToPath(name));
+    const fs::path p = WithoutTrailingSeparators(ToPath(name));
     if (Unusable(p)) return kFileOpInvalidFiles;
     const std::string last = p.filename().string();
     fs::path folder = p.parent_path();
@@ -114,7 +114,7 @@ int CopyOrMove(const FileOperation& op, const std::vector<fs::path>& items, bool
   if (op.targets.empty()) return kFileOpInvalidFiles;
   const fs::path raw_target = ToPath(op.targets.front());
   if (Unusable(raw_target)) return kFileOpInvalidFiles;
-  const fs::path target = Trimmed(raw_target);
+  const fs::path target = WithoutTrailingSeparators(raw_target);
   std::error_code ec;
   const bool into_folder =
       many || raw_target.string().back() == '/' || fs::is_directory(target, ec);
@@ -161,7 +161,7 @@ int CopyOrMove(const FileOperation& op, const std::vector<fs::path>& items, bool
 
 int Rename(const FileOperation& op, const std::vector<fs::path>& items, bool many) {
   if (many || items.size() != 1 || op.targets.empty()) return kFileOpInvalidFiles;
-  fs::path dest = Trimmed(ToPath(op.targets.front()));
+  fs::path dest = WithoutTrailingSeparators(ToPath(op.targets.front()));
   if (Unusable(dest)) return kFileOpInvalidFiles;
   if (dest.parent_path().empty())
     dest = items.front().parent_path() / dest;  // a new name in the same folder

@@ -1,4 +1,5 @@
 #include "platform/shell_open.h"
+#include "platform/trimmed.h"
 
 #include <strings.h>
 #include <unistd.h>
@@ -9,12 +10,6 @@
 
 namespace vx::platform {
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Verbs that mean "open it"; they are compared on their first four letters, lower-cased.
 bool IsOpenVerb(std::string_view verb) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/trimmed.h"
 #include "runtime/dates.h"
 #include "runtime/expression/evaluate.h"
+#include "runtime/expression/quoted_text.h"
 #include "runtime/pictures.h"
 #include "runtime/text_functions.h"
 #include "runtime/window/dialogs.h"
@@ -45,17 +47,6 @@ std::string_view WithoutAccelerator(std::string_view text, std::string& out) {
 
 bool TextForm(int type) { return type == TYPE_STRING || type == TYPE_TEXT || type == TYPE_OPTION; }
 
-// A text constant of the expression language: the text between single quotes, each quote in it
-// doubled, so nothing in it is ever read as part of the expression.
-std::string Quoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
-
 bool NameCharacter(char c, bool first) {
   return std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
          (!first && std::isdigit(static_cast<unsigned char>(c)));
@@ -74,15 +65,9 @@ std::optional<std::string> FieldReference(const FIELDRECORD& f) {
   return f.PREFIX.empty() ? f.NAME : f.PREFIX + ":" + f.NAME;
 }
 
-std::string Trimmed(std::string_view text) {
-  std::string out = CLIP(text);
-  while (!out.empty() && out.front() == ' ') out.erase(0, 1);
-  return out;
-}
-
 // A decimal number as the user wrote it ("-12", "3.50", "+7"), or nothing.
 std::optional<std::string> Number(std::string_view text) {
-  std::string t = Trimmed(text);
+  std::string t(Trimmed(text));
   if (t.empty()) return std::nullopt;
   std::size_t i = 0;
   if (t[0] == '-' || t[0] == '+') ++i;
@@ -237,7 +222,7 @@ std::string SEARCHCLASS0::DisplayOf(const FIELDRECORD& field, const CRITERION& c
   const bool text = TextForm(field.TYPE);
   auto side = [&](const std::string& v) {
     if (text) return v.empty() ? std::string("[blank]") : v;
-    return Trimmed(FORMAT(v, field.PICTURE));
+    return std::string(Trimmed(FORMAT(v, field.PICTURE)));
   };
   if (c.TYPE == MATCHTYPE_INSIDERANGE || c.TYPE == MATCHTYPE_OUTSIDERANGE)
     return side(c.VALUE) + " ... " + side(c.LIMIT);
@@ -302,9 +287,11 @@ std::optional<std::string> SEARCHCLASS0::BUILDFILTER(std::string* error) {
       static const char* kOps[] = {"", " = ", " <> ", " > ", " < ", " >= ", " <= "};
       std::string term;
       if (text) {
-        const std::string field = "UPPER(CLIP(" + F + "))";
-        const std::string v = "UPPER(" + Quoted(c.VALUE) + ")";
-        const std::string l = "UPPER(" + Quoted(c.LIMIT) + ")";
+        const std::string field = "UPPER(" + F + ")";
+        const std::string v = "UPPER(" + QuotedText(c.VALUE) + ")";
+        const std::string l = "UPPER(" + QuotedText(c.LIMIT) + ")";
+        // Ends with and contains compare with the value upper-cased here, as a literal.
+        const std::string upper_v = QuotedText(UPPER(c.VALUE));
         const std::string n = std::to_string(c.VALUE.size());
         switch (c.TYPE) {
           case 7:
@@ -317,13 +304,13 @@ std::optional<std::string> SEARCHCLASS0::BUILDFILTER(std::string* error) {
             term = "SUB(" + field + ",1," + n + ") = " + v;
             break;
           case 10:
-            term = "RIGHT(" + field + "," + n + ") = " + v;
+            term = "RIGHT(" + field + "," + n + ") = " + upper_v;
             break;
           case 11:
-            term = "INSTRING(" + v + "," + field + ",1)";
+            term = "INSTRING(" + upper_v + "," + field + ",1)";
             break;
           case 12:
-            term = "~INSTRING(" + v + "," + field + ",1)";
+            term = "~INSTRING(" + upper_v + "," + field + ",1)";
             break;
           default:
             term = field + kOps[c.TYPE] + v;
@@ -372,8 +359,8 @@ std::optional<std::string> SEARCHCLASS0::BUILDFILTER(std::string* error) {
         std::optional<std::string> v = Number(c.VALUE), l = Number(c.LIMIT);
         const bool ranged = c.TYPE == 7 || c.TYPE == 8;
         if (f.TYPE == TYPE_PICTURE && (!v || (ranged && !l))) {
-          v = Quoted(c.VALUE);
-          l = Quoted(c.LIMIT);
+          v = QuotedText(c.VALUE);
+          l = QuotedText(c.LIMIT);
         }
         if (!v) return fail(f, "\"" + c.VALUE + "\" is not a number");
         if (ranged && !l) return fail(f, "\"" + c.LIMIT + "\" is not a number");

@@ -13,6 +13,7 @@
 #include "runtime/events.h"
 #include "runtime/storage/errors.h"
 #include "runtime/storage/record_codec.h"
+#include "runtime/text_functions.h"
 #include "runtime/threads.h"
 #include "runtime/window/cursor_scope.h"
 #include "runtime/window/dialogs.h"
@@ -38,14 +39,9 @@ TreeRecord RecordOf(const FileManager& file) {
   return r;
 }
 
-std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 std::string FieldOf(const TreeRecord& r, const std::string& name) {
   auto it = r.find(name);
-  return it == r.end() ? std::string() : Trimmed(it->second);
+  return it == r.end() ? std::string() : CLIP(it->second);
 }
 
 }  // namespace

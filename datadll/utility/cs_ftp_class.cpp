@@ -22,7 +22,6 @@
 namespace vx {
 namespace {
 
-constexpr long kDay = 8640000;
 constexpr int kNoErrorCode = 25732;  // the engine's "no error" besides 0
 constexpr std::size_t kBlock = 1024;
 
@@ -556,7 +555,7 @@ void CSFTPCLASS::READ() {
       Finish();
       return;
     }
-    if (CLOCK() < STARTTIME) STARTTIME -= kDay;  // midnight passed
+    if (CLOCK() < STARTTIME) STARTTIME -= TIME_DAY;  // midnight passed
   }
 }
 
@@ -581,7 +580,7 @@ void CSFTPCLASS::WRITE() {
   }
   SETPROGRESS(static_cast<long>(std::min<std::int64_t>(BYTESCOPIED, LONG_MAX)), 0);
   if (BYTESCOPIED >= BYTES || got == 0) Finish();
-  if (CLOCK() < STARTTIME) STARTTIME -= kDay;
+  if (CLOCK() < STARTTIME) STARTTIME -= TIME_DAY;
 }
 
 Level CSFTPCLASS::TakeEvent() {

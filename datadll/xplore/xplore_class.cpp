@@ -15,6 +15,7 @@
 #include "platform/shell_open.h"
 #include "runtime/csv.h"
 #include "runtime/events.h"
+#include "runtime/expression/quoted_text.h"
 #include "runtime/pictures.h"
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"
@@ -35,17 +36,6 @@ char PictureType(std::string_view picture) {
 bool IsTextPicture(std::string_view picture) {
   const char type = PictureType(picture);
   return type == 'S' || type == 'P' || type == 'K';
-}
-
-// A text as the expression evaluator reads a text constant: in single quotes, each quote
-// doubled, so a cell's apostrophe can neither end the text nor add to the expression.
-std::string Quoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
 }
 
 // At most `bytes` bytes of a text, never cutting a character in two.
@@ -424,12 +414,12 @@ void XPLORECLASS::ADDFILTER(int event) {
   if (IsTextPicture(column->PICTURE)) {
     if (UPPER) {
       left = "UPPER(" + left + ")";
-      right = "UPPER(" + Quoted(cell) + ")";
+      right = "UPPER(" + QuotedText(cell) + ")";
     } else {
-      right = Quoted(cell);
+      right = QuotedText(cell);
     }
   } else {
-    right = Quoted(column->PICTURE.empty() ? cell : DEFORMAT(cell, column->PICTURE));
+    right = QuotedText(column->PICTURE.empty() ? cell : DEFORMAT(cell, column->PICTURE));
   }
   // A new limit of the same kind on the same field takes the old one's place.
   auto kind = [](const std::string& o) { return o == "=" || o == "<>" ? 0 : o[0] == '<' ? 1 : 2; };

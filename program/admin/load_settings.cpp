@@ -17,9 +17,6 @@
 
 namespace vx {
 
-std::uint8_t SYSLOCK = 0;
-String<32> SYSPWD;
-
 namespace {
 
 // A stored text as a number: its leading whole number, 0 when it has none (empty text too).

@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "program/common/password_validation.h"  // SYSLOCK, SYSPWD
 #include "runtime/fixed_string.h"
 
 namespace vx {
 
 // The program's INI file (ININAME), the fallback of settings not in the store yet.
 inline constexpr std::string_view kProgramIniName = "vx98.INI";
-
-// The system lock and its password (stored in plain text as key "SysPwd"); the program's own.
-extern std::uint8_t SYSLOCK;
-extern String<32> SYSPWD;
 
 // Reads every key in its fixed order with its default and INI fallback (section "Settings" of
 // ININAME, or none), stores numbers and flags as numbers (empty text is 0), applies the

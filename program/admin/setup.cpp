@@ -13,10 +13,10 @@
 #include "program/admin/date_format_choices.h"
 #include "program/admin/load_email_defaults.h"
 #include "program/admin/load_settings.h"
-#include "program/admin/password_validation.h"
 #include "program/admin/program_arguments.h"
 #include "program/admin/save_settings.h"
 #include "program/admin/test_mail_settings.h"
+#include "program/common/password_validation.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/fixed_string.h"
 #include "runtime/window/dialogs.h"
@@ -45,6 +45,9 @@ constexpr const char* kTranslateInfo =
 constexpr const char* kNoSixteenBitPrograms =
     "Linux starts every program in a process of its own and has no 16-bit programs, so this "
     "setting changes nothing here.";
+constexpr const char* kMailHostTip =
+    "host, host:port or smtps://host[:port]. STARTTLS is used whenever the server offers it. The "
+    "log-in comes from ~/.netrc (owner-only, chmod 600) and is sent over TLS only.";
 constexpr const char* kDateFormatNotice =
     "Date format changes will not affect currently open windows.  You can close and re-open "
     "windows, or exit and "
@@ -166,8 +169,8 @@ void OptionsWindow::Build() {
   email.Entry(EMAIL_SENDERNAME, "@s255");
   email.Prompt("E-mail reply-to address (ann@example.com):");
   email.Entry(EMAIL_SENDER, "@s255");
-  email.Prompt("SMTP mail host (mail.example.com):");
-  email.Entry(EMAIL_HOST, "@s255");
+  email.Prompt("SMTP mail host (mail.example.com:587 or smtps://mail.example.com):");
+  email.Entry(EMAIL_HOST, "@s255").Tip(kMailHostTip);
   email.Prompt("News reply-to address (ann@example.com):");
   email.Entry(NEWS_SENDER, "@s255");
   email.Prompt("News host (news.example.com):");

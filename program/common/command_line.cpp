@@ -1,4 +1,5 @@
 #include "program/common/command_line.h"
+#include "platform/trimmed.h"
 
 #include <strings.h>
 
@@ -6,12 +7,6 @@
 
 namespace vx {
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string_view WithoutLeadingBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(' ');

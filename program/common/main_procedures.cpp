@@ -30,4 +30,11 @@ std::function<void()> MainProcedure(std::string_view name) {
   return it == Procedures().end() ? std::function<void()>() : it->second;
 }
 
+std::vector<std::string> RegisteredMainProcedures() {
+  std::lock_guard lock(gMutex);
+  std::vector<std::string> names;
+  for (const auto& [name, procedure] : Procedures()) names.push_back(name);
+  return names;
+}
+
 }  // namespace vx

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vx {
 
@@ -13,5 +15,7 @@ namespace vx {
 void RegisterMainProcedure(std::string_view name, std::function<void()> procedure);
 // The registered procedure; empty when there is none.
 std::function<void()> MainProcedure(std::string_view name);
+// The names registered now, in name order.
+std::vector<std::string> RegisteredMainProcedures();
 
 }  // namespace vx

@@ -31,7 +31,6 @@
 namespace vx {
 namespace {
 
-constexpr std::int32_t kOneDay = 8640000;
 constexpr std::int32_t kTenMinutes = 60000;
 // Beyond this many message threads, messages are shown in a plain box on Main's thread.
 constexpr int kMessageThreadLimit = 60;
@@ -88,13 +87,6 @@ void MarkTaskDone(const SavedMoments& saved) {
 
 bool IsMessageTask() { return SCH.TaskType == "Display Message" || SCH.TaskType == "Both"; }
 bool IsProgramTask() { return SCH.TaskType == "Run Program" || SCH.TaskType == "Both"; }
-
-void RefreshTaskLists(long except) {
-  for (const BROWSESCHEDULETHREADQUEUE_RECORD& entry : BROWSESCHEDULETHREADQUEUE) {
-    if (entry.BROWSESCHEDULETHREAD != except)
-      POST(EVENT_RefreshSchedule, 0, entry.BROWSESCHEDULETHREAD);
-  }
-}
 
 void RefreshTaskBrowses(DueTaskFrame& frame) {
   for (const BROWSESCHEDULETHREADQUEUE_RECORD& entry : BROWSESCHEDULETHREADQUEUE)
@@ -542,7 +534,7 @@ void CheckNextTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame
     frame.SetTrayTip(PRODUCTNAME.view());
     return;
   }
-  if (SCH.Time > kOneDay) {
+  if (SCH.Time > TIME_DAY) {
     NormalizeDateTime(SCH.Date, SCH.Time);
     if (table.TryUpdate() == 0) return;  // looked at again at the next phase 3
   }

@@ -130,9 +130,7 @@ void LaunchTaskMessage(DueTaskFrame& frame, const TaskMessage& message);
 
 // Posts EVENT_RefreshSchedule to every thread in BROWSESCHEDULETHREADQUEUE, first to last.
 void RefreshTaskBrowses(DueTaskFrame& frame);
-// The same from a thread without a frame, leaving out thread `except` (0: none), which
-// refreshes itself.
-void RefreshTaskLists(long except = 0);
+// From a thread without a frame: RefreshTaskLists (program/common/refresh_task_lists.h).
 
 // Whether the task in SCH shows a message ("Display Message", "Both") or runs a program
 // ("Run Program", "Both").

@@ -7,6 +7,7 @@
 #include "datadll/dictionary/user_tables.h"
 #include "framework/file_manager.h"
 #include "framework/process_window.h"
+#include "program/common/refresh_task_lists.h"
 #include "program/due_tasks/due_task.h"
 #include "program/due_tasks/user_task_state.h"
 #include "program/recurrence/next_run_steps.h"

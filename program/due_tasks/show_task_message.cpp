@@ -20,8 +20,6 @@ namespace vx {
 namespace {
 
 constexpr long kMessageThreadStack = 25000;
-constexpr std::int64_t kHundredthsPerSecond = 100;
-constexpr std::int64_t kHundredthsPerMinute = 6000;
 constexpr int kMinimumSize = 50;
 
 // A moment; date 0 is none.
@@ -109,8 +107,8 @@ void ShowMessageWindow(const TaskMessage& message, bool on_top) {
   // The first alarm was sounded by the caller; the window only repeats it.
   Moment next_alarm, alarm_end;
   if (REPEATALARMINTERVAL > 0) {
-    next_alarm = FromNow(REPEATALARMINTERVAL * kHundredthsPerSecond);
-    if (MAXALARMTIME > 0) alarm_end = FromNow(MAXALARMTIME * kHundredthsPerMinute);
+    next_alarm = FromNow(REPEATALARMINTERVAL * std::int64_t{TIME_SECOND});
+    if (MAXALARMTIME > 0) alarm_end = FromNow(MAXALARMTIME * std::int64_t{TIME_MINUTE});
   }
   if (on_top) window.Set(Prop::Topmost, true);
 
@@ -125,7 +123,7 @@ void ShowMessageWindow(const TaskMessage& message, bool on_top) {
       return;
     }
     if (!message.alarm_file.empty()) PlayAlarm(message.alarm_file);
-    next_alarm = FromNow(REPEATALARMINTERVAL * kHundredthsPerSecond);
+    next_alarm = FromNow(REPEATALARMINTERVAL * std::int64_t{TIME_SECOND});
   });
   manager.OnAccepted(snooze.Number(), [&] {
     window.Update();

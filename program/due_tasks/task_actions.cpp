@@ -5,6 +5,7 @@
 
 #include "datadll/dictionary/schedule_table.h"
 #include "program/common/play_alarm.h"
+#include "program/common/refresh_task_lists.h"
 #include "program/due_tasks/add_schedule_history.h"
 #include "program/due_tasks/due_task.h"
 #include "program/due_tasks/run_task_program.h"

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 
 #include "platform/private_file.h"
 #include "program/windows/small_dialog.h"
@@ -16,6 +18,7 @@
 #include "runtime/csv.h"
 #include "runtime/fixed_string.h"
 #include "runtime/pictures.h"
+#include "runtime/text_encoding.h"
 #include "runtime/text_functions.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/window.h"
@@ -33,7 +36,8 @@ struct ExportFile {
 
 struct ImportFile {
   std::string name;
-  std::unique_ptr<std::ifstream> in;
+  // The file's text, as UTF-8 without a byte-order mark (see ReadImportText).
+  std::unique_ptr<std::istringstream> in;
   std::unique_ptr<CsvReader> reader;
   CsvRecord record;
   std::size_t next_field = 0;
@@ -211,6 +215,23 @@ bool CsvCloseExportFile(bool complete) {
   return ok;
 }
 
+// The text of an import file as UTF-8. A byte-order mark (spreadsheets start a "CSV UTF-8" file
+// with one) is dropped, or it would become part of the first field. A file that is not UTF-8 was
+// most likely saved by an older program in the Western code page: the user is told and may have
+// it read as Windows-1252; the assignment window then shows the values as they will be stored.
+std::string ReadImportText(std::ifstream& in, const std::string& name) {
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.starts_with(kUtf8ByteOrderMark)) text.erase(0, kUtf8ByteOrderMark.size());
+  if (IsUtf8(text)) return text;
+  const unsigned answer = MESSAGE(
+      name +
+          " is not UTF-8 text: its accented letters and symbols would be imported wrong.\r\r"
+          "Read it as Windows-1252 (Western European, as older spreadsheets save it)? The "
+          "fields are shown before anything is imported.",
+      "File Not In UTF-8", MessageIcon::Question, BUTTON_YES | BUTTON_NO, BUTTON_YES);
+  return answer == BUTTON_YES ? Cp1252ToUtf8(text) : text;
+}
+
 std::int64_t CsvOpenImportFile(std::string name) {
   CsvCloseImportFile();
   const bool ask = name.empty();
@@ -221,24 +242,28 @@ std::int64_t CsvOpenImportFile(std::string name) {
     }
     std::error_code ec;
     const bool is_file = std::filesystem::is_regular_file(name, ec);
-    auto in = std::make_unique<std::ifstream>(name, std::ios::binary);
-    if (!is_file || !*in) {
+    std::ifstream in(name, std::ios::binary);
+    if (!is_file || !in) {
       SayFailure("Cannot OPEN ", name,
                  is_file ? (errno ? errno : EIO) : (ec ? ec.value() : EISDIR));
       if (!ask) return 0;
       continue;
     }
     const auto size = static_cast<std::int64_t>(std::filesystem::file_size(name, ec));
-    if (size <= 0) {
+    // A byte-order mark alone is an empty file too.
+    std::string text = size > 0 ? ReadImportText(in, name) : std::string();
+    if (text.empty()) {
       if (!ask) return 0;
       MESSAGE("That file is empty!  Please pick another file.", "Attention!",
               MessageIcon::Exclamation);
       continue;
     }
+    const auto length = static_cast<std::int64_t>(text.size());
     t_import.name = name;
-    t_import.in = std::move(in);
+    t_import.in = std::make_unique<std::istringstream>(std::move(text));
     CsvSetImportOrder();
-    return size;
+    // The size of the text as read, against which the bytes read measure the progress.
+    return length;
   }
 }
 

@@ -14,7 +14,9 @@
 // or abandoned export leaves the earlier file whole.
 //
 // Reading: a record (a line, or several lines when a quoted field holds line breaks) is read
-// whole, then its fields one at a time.
+// whole, then its fields one at a time. The file is read as UTF-8, a byte-order mark at its
+// start skipped; a file that is not UTF-8 is said to be so, and read as Windows-1252 when the
+// user agrees ("File Not In UTF-8", Yes or No).
 //
 // Every failure is said in a box titled by the operation and the file: "Cannot CREATE ",
 // "Cannot ADD to " (Abort or Retry), "Cannot CLOSE ", "Cannot OPEN ".
@@ -50,7 +52,8 @@ bool CsvWriteLine();
 bool CsvCloseExportFile(bool complete = true);
 
 // Opens the file for reading, asking with "Import File" when `name` is empty (again after an
-// open error or an empty file); answers its size in bytes, 0 for nothing to import.
+// open error or an empty file); answers the size in bytes of its text as read (without a
+// byte-order mark, in UTF-8), 0 for nothing to import.
 std::int64_t CsvOpenImportFile(std::string name = {});
 const std::string& CsvImportFileName();
 // Goes back to the start of the file.

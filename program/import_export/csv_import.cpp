@@ -12,6 +12,7 @@
 #include "framework/error_class.h"
 #include "framework/file_manager.h"
 #include "framework/process_window.h"
+#include "platform/trimmed.h"
 #include "program/import_export/csv_file.h"
 #include "runtime/csv.h"
 #include "runtime/dates.h"
@@ -34,11 +35,8 @@ constexpr auto kBatchTime = std::chrono::milliseconds(50);
 // The skipped lines the closing message lists one by one.
 constexpr std::size_t kSkippedListed = 20;
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
+// A cell as a field name or a number is read from it: without spaces or tabs around it.
+std::string_view CellTrimmed(std::string_view text) { return Trimmed(text, " \t"); }
 
 // A value as a reason quotes it: on one line, long ones shortened.
 std::string Quoted(std::string_view text) {
@@ -79,7 +77,7 @@ std::pair<std::int64_t, std::int64_t> FieldRange(storage::FieldType type) {
 std::string StoreValue(const CsvTableField& target, const storage::FieldDef& field, char* record,
                        const std::string& text, const std::string& picture) {
   const char type = PictureType(picture);
-  const std::string_view value = Trimmed(text);
+  const std::string_view value = CellTrimmed(text);
   const auto named = [&] { return std::string(target.name) + " " + Quoted(text); };
   std::optional<std::int64_t> number;
   if ((type == 'D' || type == 'T') && !value.empty()) {
@@ -291,7 +289,7 @@ int AutoAssign(const CsvTable& table, std::vector<CsvImportColumn>& columns,
     if (assignment[t] != 0) continue;
     const std::string name = UPPER(table.fields[t].name);
     for (std::size_t c = 0; c < columns.size(); ++c) {
-      if (UPPER(Trimmed(columns[c].value)) != name) continue;
+      if (UPPER(CellTrimmed(columns[c].value)) != name) continue;
       assignment[t] = static_cast<int>(c) + 1;
       ++assigned;
       const char type = PictureType(table.fields[t].picture);

@@ -4,7 +4,7 @@
 
 #include "framework/request_globals.h"
 #include "framework/window_manager.h"
-#include "program/due_tasks/due_task.h"
+#include "program/common/refresh_task_lists.h"
 #include "program/import_export/csv_file.h"
 #include "program/import_export/csv_import.h"
 #include "program/windows/window_procedure_scope.h"

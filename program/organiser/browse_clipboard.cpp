@@ -4,7 +4,6 @@
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/utility/zq_browse_class.h"
-#include "datadll/xplore/xplore_class.h"
 #include "framework/file_manager.h"
 #include "framework/table_view.h"
 #include "program/organiser/clipboard_run.h"
@@ -131,7 +130,7 @@ class ClipboardWindow final : public ListWindow {
   std::string TableStamp();
 
   ClipboardBrowse browse_;
-  XPLORECLASS xplore_;  // after the browse it attaches to
+  ListXplore xplore_;  // after the browse it attaches to
   TableView view_;
   std::string query_;  // the query filter; empty: none
   std::string stamp_;  // TableStamp() when the list was last read

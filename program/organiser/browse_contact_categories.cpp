@@ -4,7 +4,6 @@
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/utility/zq_browse_class.h"
-#include "datadll/xplore/xplore_class.h"
 #include "framework/table_view.h"
 #include "program/organiser/contact_view.h"
 #include "program/organiser/contact_windows.h"
@@ -69,7 +68,7 @@ class ContactCategoriesWindow final : public ListWindow {
  private:
   CategoryBrowse categories_;
   ContactBrowse contacts_;
-  XPLORECLASS category_xplore_, contact_xplore_;  // after the browses they attach to
+  ListXplore category_xplore_, contact_xplore_;  // after the browses they attach to
   TableView category_view_;
   ContactView contact_view_;
   int category_list_ = 0, contact_list_ = 0;

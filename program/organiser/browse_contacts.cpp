@@ -4,7 +4,6 @@
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/utility/zq_browse_class.h"
-#include "datadll/xplore/xplore_class.h"
 #include "program/organiser/contact_view.h"
 #include "program/organiser/contact_windows.h"
 #include "program/organiser/new_message_to.h"
@@ -72,7 +71,7 @@ class ContactsWindow final : public ListWindow {
   void EmailContact();
 
   ContactBrowse browse_;
-  XPLORECLASS xplore_;  // after the browse it attaches to
+  ListXplore xplore_;  // after the browse it attaches to
   ContactView view_;
   int sheet_ = 0, list_ = 0, pick_category_ = 0, copy_text_ = 0;
   ListButtons buttons_;

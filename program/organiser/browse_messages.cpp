@@ -7,7 +7,6 @@
 #include "datadll/dictionary/scripting_table.h"
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/utility/zq_browse_class.h"
-#include "datadll/xplore/xplore_class.h"
 #include "framework/request_globals.h"
 #include "framework/table_view.h"
 #include "program/organiser/message_windows.h"
@@ -15,6 +14,7 @@
 #include "program/windows/format_date.h"
 #include "program/windows/list_window.h"
 #include "runtime/dates.h"
+#include "runtime/events.h"
 #include "runtime/window/list_format.h"
 
 namespace vx {
@@ -64,10 +64,11 @@ class MessagesWindow final : public ListWindow {
   Level Kill() override;
   Level TakeAccepted() override;
   Level TakeNewSelection() override;
+  Level TakeWindowEvent() override;
 
  private:
   MessageBrowse browse_;
-  XPLORECLASS xplore_;  // after the browse it attaches to
+  ListXplore xplore_;  // after the browse it attaches to
   TableView view_;
   int sheet_ = 0, list_ = 0, send_ = 0;
   ListButtons buttons_;
@@ -151,6 +152,12 @@ Level MessagesWindow::TakeAccepted() {
 Level MessagesWindow::TakeNewSelection() {
   TakeOrderTab(sheet_, xplore_, browse_, list_);
   return ListWindow::TakeNewSelection();
+}
+
+// A message sent on another thread (Main's tick, a form) shows its new sent date.
+Level MessagesWindow::TakeWindowEvent() {
+  if (EVENT() == EVENT_RefreshMessages) Reset(true);
+  return ListWindow::TakeWindowEvent();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/dictionary/todo_tables.h"
 #include "datadll/utility/zq_browse_class.h"
-#include "datadll/xplore/xplore_class.h"
 #include "framework/file_manager.h"
 #include "framework/table_view.h"
 #include "program/common/main_procedures.h"
@@ -73,7 +72,7 @@ class ToDoListWindow final : public ListWindow {
   void Transfer();
 
   ToDoBrowse browse_;
-  XPLORECLASS xplore_;  // after the browse it attaches to
+  ListXplore xplore_;  // after the browse it attaches to
   TableView view_;
   int sheet_ = 0, list_ = 0, pick_ = 0;
   int toggles_[4] = {};

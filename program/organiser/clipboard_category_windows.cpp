@@ -4,7 +4,6 @@
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/utility/zq_browse_class.h"
-#include "datadll/xplore/xplore_class.h"
 #include "framework/table_view.h"
 #include "program/organiser/clipboard_windows.h"
 #include "program/windows/category_picker.h"
@@ -62,7 +61,7 @@ class ClipboardCategoriesWindow final : public ListWindow {
  private:
   CategoryBrowse categories_;
   EntryBrowse entries_;
-  XPLORECLASS entry_xplore_;  // after the browse it attaches to
+  ListXplore entry_xplore_;  // after the browse it attaches to
   TableView category_view_, entry_view_;
   int category_list_ = 0, entry_list_ = 0;
   ListButtons category_buttons_, entry_buttons_;
@@ -135,7 +134,8 @@ void SelectClipboardCategory() {
                      .category = [] { return CLC.Category.str(); },
                      .on_tab = true,
                      .icon = "WIZARD.ICO",
-                     .select_icon = "PICK.ICO"});
+                     .select_icon = "PICK.ICO",
+                     .add = UpdateClipboardCategories});
 }
 
 void UpdateClipboardCategories() {
@@ -149,6 +149,9 @@ void UpdateClipboardCategories() {
 
   RecordForm form(window, "UpdateClipboardCategories", *RELATE_CLIPBOARDCATEGORIES,
                   "Clipboard Category");
+  form.Titles({.insert = "Add Clipboard Category",
+               .change = "Change Clipboard Category",
+               .remove = "Delete Clipboard Category"});
   form.OkControl = ok;
   form.CancelControl = cancel;
   form.Run();

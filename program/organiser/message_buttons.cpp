@@ -19,7 +19,6 @@
 namespace vx {
 namespace {
 
-constexpr std::int32_t kHundredthsPerMinute = 6000;
 constexpr std::int32_t kDefaultSnoozeMinutes = 10;
 
 }  // namespace
@@ -38,7 +37,7 @@ void SnoozeMessage() {
   SCH.ScheduleType = "Once";
   const std::int32_t minutes = SNOOZEINTERVAL != 0 ? SNOOZEINTERVAL : kDefaultSnoozeMinutes;
   std::int64_t date = TODAY();
-  std::int64_t time = CLOCK() + static_cast<std::int64_t>(minutes) * kHundredthsPerMinute;
+  std::int64_t time = CLOCK() + static_cast<std::int64_t>(minutes) * TIME_MINUTE;
   NormalizeDateTime(date, time);
   SCH.Date = static_cast<std::int32_t>(date);
   SCH.Time = static_cast<std::int32_t>(time);

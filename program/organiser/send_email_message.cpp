@@ -12,7 +12,9 @@
 #include "program/organiser/mail_message.h"
 #include "program/organiser/send_mail_class.h"
 #include "program/script_engine/script_variables.h"
+#include "program/windows/open_windows.h"
 #include "runtime/dates.h"
+#include "runtime/events.h"
 #include "runtime/fixed_string.h"
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"
@@ -92,6 +94,27 @@ std::string FirstNonBlank(std::string_view a, std::string_view b) {
   return Clipped(ClipView(a).empty() ? b : a);
 }
 
+// A sent message's LastDateSent becomes today in the stored record, whoever sent it, and the
+// message list shows it at once. The stored record is read again before the date is written
+// (it may have been edited on another thread while this one waited for the server); only the
+// date is written, so a form's unsaved edits stay the form's. The buffer gets the date too,
+// so a form saved afterwards keeps it; a message not stored yet has it from the buffer alone.
+void StampSentDate(bool fetched) {
+  const auto today = static_cast<std::int32_t>(TODAY());
+  const MESSAGES_RECORD shown = M_;
+  if (!fetched) ACCESS_MESSAGES->Open();
+  if (ACCESS_MESSAGES->TryFetch(M__KEYEMAILID) == 0) {
+    M_.LastDateSent = today;
+    ACCESS_MESSAGES->Update();
+  }
+  if (!fetched) {
+    ACCESS_MESSAGES->Close();
+    M_ = shown;
+    M_.LastDateSent = today;
+  }
+  PostToOpenWindow("BrowseMessages", EVENT_RefreshMessages);
+}
+
 }  // namespace
 
 std::string ExpandMessageBody(std::string_view text) { return ExpandVariables("", text); }
@@ -168,14 +191,7 @@ std::int32_t SendEmailMessage(std::int32_t emailId, std::uint8_t inBuffer, std::
   const std::int32_t result = news                            ? SendNewsMessage()
                               : M_.MailType == "Mass Mailing" ? SendMassMailing()
                                                               : SendPlainEmail();
-  if (result == 0 && fetch) {
-    // Read again before the date is written: the record may have been edited on another
-    // thread while this one waited for the server.
-    if (ACCESS_MESSAGES->TryFetch(M__KEYEMAILID) == 0) {
-      M_.LastDateSent = static_cast<std::int32_t>(TODAY());
-      ACCESS_MESSAGES->Update();
-    }
-  }
+  if (result == 0) StampSentDate(fetch);
   return done(result);
 }
 

@@ -12,8 +12,9 @@ namespace vx {
 class SENDMAILCLASS;
 
 // Sends message `emailId`. inBuffer = 1: the calling thread's MESSAGES buffer holds it already;
-// reload = 1 (or inBuffer = 0): it is fetched by id, and after a good send its LastDateSent
-// becomes today and the record is saved. Answers 0 when sent; 1 when the message is missing
+// reload = 1 (or inBuffer = 0): it is fetched by id. After a good send its LastDateSent becomes
+// today in the buffer and in the stored record (only that field: a form's edits stay unsaved),
+// and an open message list is told to show it. Answers 0 when sent; 1 when the message is missing
 // (logged) or the mail (or news) settings are incomplete (an "Error!" box); else the send's
 // result code. Sets the script variables "Mail" and "MailError" (and the Email... ones).
 std::int32_t SendEmailMessage(std::int32_t emailId, std::uint8_t inBuffer, std::uint8_t reload);

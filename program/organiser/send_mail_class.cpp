@@ -77,9 +77,9 @@ void SENDMAILCLASS::INIT() {
 }
 
 void SENDMAILCLASS::KILL() {
-  for (std::string* text :
-       {&MAILHOST, &MAILER, &FROM, &RETURNPATH, &ORGANIZATION, &SUBJECT, &TONAME, &USERNAME,
-        &USERPASSWORD, &MESSAGETEXT, &DEBUGFILE, &SERVERERRORMESSAGE}) {
+  for (std::string* text : {&MAILHOST, &MAILER, &FROM, &RETURNPATH, &ORGANIZATION, &SUBJECT,
+                            &TONAME, &USERNAME, &USERPASSWORD, &MESSAGETEXT, &DEBUGFILE,
+                            &SERVERERRORMESSAGE, &NETRCFILE, &CAFILE, &FAILUREDETAIL}) {
     text->clear();
   }
   TOADR.clear();
@@ -135,6 +135,7 @@ void SENDMAILCLASS::SETMESSAGETEXT(std::string_view body, std::uint8_t message_t
 std::int32_t SENDMAILCLASS::SEND() {
   if (TOADR.empty()) return MAIL_NORECIPIENTS;
   SERVERERRORMESSAGE.clear();
+  FAILUREDETAIL.clear();
   const auto finish = [this](std::int32_t result) {
     const std::uint32_t done = BYTESPROCESSED;
     const std::uint32_t total = BYTESTOTAL;
@@ -198,6 +199,8 @@ std::int32_t SENDMAILCLASS::SEND() {
   settings.connect_timeout = CONNECTTIMEOUT;
   settings.total_timeout = TOTALTIMEOUT;
   settings.debug_file = DEBUGFILE;
+  settings.netrc_file = NETRCFILE;
+  settings.ca_file = CAFILE;
   settings.progress = &progress_;
   platform::MailTransport& transport = MailTransportInUse();
   platform::TransferOutcome outcome;
@@ -208,11 +211,16 @@ std::int32_t SENDMAILCLASS::SEND() {
   }
   const std::int32_t result = MailResultOf(outcome);
   if (result == MAIL_SERVERERROR) SERVERERRORMESSAGE = Stored(outcome.reply_text, kServerErrorText);
+  if (result != MAIL_SENT) FAILUREDETAIL = outcome.detail;
   return finish(result);
 }
 
 std::string SENDMAILCLASS::ERRORTEXT(std::int32_t code) const {
-  return MailErrorText(code, SERVERERRORMESSAGE);
+  std::string text = MailErrorText(code, SERVERERRORMESSAGE);
+  // "\r" breaks the line in a message box; the first line stays the code's own text.
+  if (code != MAIL_SENT && code != MAIL_SERVERERROR && !FAILUREDETAIL.empty())
+    text = std::string(CutUtf8(text + "\r" + FAILUREDETAIL, kErrorText));
+  return text;
 }
 
 std::string MailErrorText(std::int32_t code, std::string_view server_message) {

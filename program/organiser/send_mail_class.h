@@ -46,7 +46,8 @@ class SENDMAILCLASS {
     std::uint8_t FILETYPE = 0;
   };
 
-  std::string MAILHOST;  // "name" or "name:port" (25 by default), or an smtp:// URL
+  // "host", "host:port" (25 by default) or "smtps://host[:port]" (platform/mail_server.h)
+  std::string MAILHOST;
   std::string MAILER;
   std::string
       FROM;  // "Name" <address>, a bare address, or a bare name (then RETURNPATH is the address)
@@ -59,7 +60,9 @@ class SENDMAILCLASS {
   std::string TONAME;
   std::uint8_t PRIORITY = 3;  // 1 highest .. 5 lowest; 3 is normal and goes unmarked
   std::uint8_t SERVERMODE = 1;
-  std::string USERNAME;  // AUTH with these when not empty
+  // AUTH with these when not empty (no sender of the program sets them); else with the log-in
+  // for MAILHOST in the netrc file. A log-in is sent over TLS only.
+  std::string USERNAME;
   std::string USERPASSWORD;
   std::string MESSAGETEXT;
   std::uint8_t MESSAGETEXTAVAIL = 0;
@@ -79,6 +82,14 @@ class SENDMAILCLASS {
   // How long SEND waits for the server to take the connection, and for the whole mail.
   std::chrono::milliseconds CONNECTTIMEOUT{std::chrono::seconds(30)};
   std::chrono::milliseconds TOTALTIMEOUT{std::chrono::minutes(5)};
+  // The netrc file of the log-in (empty: ~/.netrc) and the certificates the server's is checked
+  // against (empty: the system's); the program leaves both empty, tests name their own.
+  std::string NETRCFILE;
+  std::string CAFILE;
+  // Set by a failed SEND when the transport knows more than the code says (the host and port
+  // that did not answer, why TLS or the log-in stopped the mail); ERRORTEXT adds it as a
+  // second line.
+  std::string FAILUREDETAIL;
 
   SENDMAILCLASS() = default;
   SENDMAILCLASS(const SENDMAILCLASS&) = delete;
@@ -105,7 +116,8 @@ class SENDMAILCLASS {
   // server took it, else a code of SendMailResult. Without a To address: 15 at once. Gives up
   // the runtime lock while it talks to the server.
   std::int32_t SEND();
-  // The text of a result code (at most 255 characters); 9 carries SERVERERRORMESSAGE.
+  // The text of a result code (at most 255 characters); 9 carries SERVERERRORMESSAGE, the
+  // other failures FAILUREDETAIL when SEND set one.
   std::string ERRORTEXT(std::int32_t code) const;
 
  private:

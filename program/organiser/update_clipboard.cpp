@@ -32,10 +32,13 @@ class ClipboardForm final : public RecordForm {
   // The category lookup; answers whether a category was chosen.
   bool PickCategory();
   // A typed category is taken when it is blank, "General" or a stored category; else the
-  // lookup offers the stored ones. Answers whether the category may stand.
+  // lookup offers the stored ones (and adds one). Answers whether the category may stand.
   bool CategoryAccepted();
 
   int contents_ = 0, pick_ = 0, category_ = 0;
+  // The category the entry had when the form opened. A captured entry is filed under the title
+  // of the window it was copied in, which no category names: it may keep it unlooked-up.
+  std::string opened_category_;
 };
 
 void ClipboardForm::Build() {
@@ -63,6 +66,7 @@ Level ClipboardForm::Init() {
     CLI.ClipTime = CLOCK();
   }
   RecordForm::Init();
+  opened_category_ = CLI.Category.str();
   if (Request == ViewRecord || Request == DeleteRecord) {
     // The text can still be read and scrolled, never changed.
     window()[contents_].Enable().Set(Prop::ReadOnly, 1L);
@@ -106,7 +110,8 @@ Level ClipboardForm::TakeAccepted() {
 Level ClipboardForm::TakeCompleted() {
   if (Request != InsertRecord && Request != ChangeRecord) return RecordForm::TakeCompleted();
   Update();
-  if (!CategoryAccepted()) return Level_Notify;
+  // A category typed is looked up as it is accepted; OK checks one that was not accepted yet.
+  if (CLI.Category.str() != opened_category_ && !CategoryAccepted()) return Level_Notify;
   // Keyed on the text as the capture keys it: a text stored already is refused by the key.
   CLI.ClipHashKey = ClipboardHashKey(CLI.ClipContents.view());
   return RecordForm::TakeCompleted();
@@ -117,6 +122,9 @@ Level ClipboardForm::TakeCompleted() {
 void UpdateClipboard() {
   Window window("Clipboard Record");
   ClipboardForm form(window);
+  form.Titles({.insert = "New clipboard entry",
+               .change = "Edit clipboard entry ",
+               .remove = "Delete Clipboard Record"});
   form.Build();
   form.Run();
 }

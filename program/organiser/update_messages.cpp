@@ -156,6 +156,8 @@ void MessageForm::CategoryChosen() {
 
 void MessageForm::SendNow() {
   Update();
+  // What OK would refuse to save is not sent either: the same box, the field gets the focus.
+  if (Required.INCOMPLETE() != 0) return;
   const std::string to(M_.EmailTo.clipped());
   if (SendEmailMessage(0, 1, 0) == 0) {
     MESSAGE("Mail sent:  " + to, "Mail");

@@ -18,8 +18,6 @@
 namespace vx {
 namespace {
 
-constexpr std::int64_t kHundredthsPerSecond = 100;
-
 char Option(const SCRIPTING_RECORD& s, std::size_t n) {
   const std::string_view options = s.DDEApplicationName.view();
   return n < options.size() ? options[n] : ' ';
@@ -28,7 +26,7 @@ char Option(const SCRIPTING_RECORD& s, std::size_t n) {
 // The moment seconds from now, normalised.
 void DeadlineIn(std::int64_t seconds, std::int32_t& date, std::int32_t& time) {
   std::int64_t d = TODAY();
-  std::int64_t t = CLOCK() + seconds * kHundredthsPerSecond;
+  std::int64_t t = CLOCK() + seconds * std::int64_t{TIME_SECOND};
   NormalizeDateTime(d, t);
   date = static_cast<std::int32_t>(d);
   time = static_cast<std::int32_t>(t);

@@ -15,7 +15,6 @@ Queue<ScriptQueueEntry> ScriptQueue;
 
 namespace {
 
-constexpr std::int32_t kHundredthsPerSecond = 100;
 // Limit, in seconds, of the wait for a transfer program to end.
 constexpr std::int32_t kTransferWaitLimit = 360000;
 
@@ -66,8 +65,7 @@ void AdvanceByStepDelay(SCRIPTING_RECORD& step, ScriptMoment& running) {
     if (mode == "or" || mode == "either") {
       step.TimeElapsed = 0;
     } else {
-      running =
-          Later(running, static_cast<std::int64_t>(step.SecondsToWait) * kHundredthsPerSecond);
+      running = Later(running, static_cast<std::int64_t>(step.SecondsToWait) * TIME_SECOND);
     }
   } else if (action.find("...") == std::string_view::npos) {
     running = Later(running, GLOBALDELAY);
@@ -114,7 +112,7 @@ ScriptQueueEntry MakeScriptEntry(SCRIPTING_RECORD step, ScriptMoment running, Sc
   ScriptQueueEntry entry;
   if (StartsWith(step.Action.clipped(), "If T")) {
     const ScriptMoment deadline =
-        Later(base, static_cast<std::int64_t>(step.TimeElapsed) * kHundredthsPerSecond);
+        Later(base, static_cast<std::int64_t>(step.TimeElapsed) * TIME_SECOND);
     step.SecondsToWait = deadline.date;
     step.TimeElapsed = deadline.time;
   }

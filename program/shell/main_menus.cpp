@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "framework/popup_class.h"
 #include "program/common/main_procedures.h"
@@ -72,12 +73,18 @@ constexpr MainCommand kCommands[] = {
     Item("&File", "&Holidays", "", Start, "BrowseHolidays"),
     Item("&File", "&Script Templates", "", Start, "BrowseScriptTemplates"),
     Item("&File", "House&keeping", "", Call, "Housekeeping"),
-    Item("&File|&Import", "&Schedule", "", Start, "ImportSchedule"),
-    Item("&File|&Import", "&Contacts", "", Start, "ImportContacts"),
-    Item("&File|&Import", "&To Do", "", Start, "ImportToDo"),
-    Item("&File|&Export", "&Schedule", "", Start, "ExportSchedule"),
-    Item("&File|&Export", "&Contacts", "", Start, "ExportContacts"),
-    Item("&File|&Export", "&To Do", "", Start, "ExportToDo"),
+    Item("&File|&Import", "&Schedule", "", Start, "ImportSchedule")
+        .Tipped("Import from a Comma-Delimited Text File"),
+    Item("&File|&Import", "&Contacts", "", Start, "ImportContacts")
+        .Tipped("Import Contacts from a Comma-Delimited File"),
+    Item("&File|&Import", "&To Do", "", Start, "ImportToDo")
+        .Tipped("Import To Do List from Comma-Delimited File"),
+    Item("&File|&Export", "&Schedule", "", Start, "ExportSchedule")
+        .Tipped("Export to a Comma-Delimited Text File"),
+    Item("&File|&Export", "&Contacts", "", Start, "ExportContacts")
+        .Tipped("Export Contacts to Comma-Delimited Text File"),
+    Item("&File|&Export", "&To Do", "", Start, "ExportToDo")
+        .Tipped("Export To Do List to Comma-Delimited File"),
     Item("&File", "View &Log", "F8", Start, "ViewAscii:Log"),
     Item("&File", "Backup/Restore", "", Backup),
     Item("&File|Support Tools", "View Current Script", "", Start, "ViewQueue:Script"),
@@ -123,10 +130,13 @@ constexpr MainCommand kCommands[] = {
         .Tipped("Print schedule for one category only"),
     Item("&Reports|&Schedule", "&Checklist Style", "", Start, "PrintSchedule")
         .Tipped("Brief Schedule in Daily Checklist Format"),
-    Item("&Reports|&To Do List", "&Priority", "", Start, "PrintToDoByPriority"),
-    Item("&Reports|&To Do List", "&Category", "", Start, "PrintToDoByCategory"),
-    Item("&Reports", "&Contacts", "", Start, "PrintContactList"),
-    Item("&Reports", "Cate&gories", "", Start, "PrintCAT:KeyCategory"),
+    Item("&Reports|&To Do List", "&Priority", "", Start, "PrintToDoByPriority")
+        .Tipped("Print To Do List by Priority"),
+    Item("&Reports|&To Do List", "&Category", "", Start, "PrintToDoByCategory")
+        .Tipped("Print To Do List by Category"),
+    Item("&Reports", "&Contacts", "", Start, "PrintContactList").Tipped("List of Contacts"),
+    Item("&Reports", "Cate&gories", "", Start, "PrintCAT:KeyCategory")
+        .Tipped("Print ordered by Category"),
 
     Item("&Help", "&User's Guide", "F1", UserGuide)
         .Tipped("Opens the user's guide in your web browser"),
@@ -166,6 +176,12 @@ constexpr MainCommand kCommands[] = {
     Tray("Exit", "E&xit Varnodex", "exit.ico", Press, "Exit"),
 };
 
+// The tips of the submenus that have one.
+constexpr std::pair<std::string_view, std::string_view> kMenuTips[] = {
+    {"&File|&Import", "Import From Comma-Delimited Files"},
+    {"&File|&Export", "Export to Comma-Delimited Files"},
+};
+
 bool StartsProcedure(MainAction action) {
   return action == Start || action == Call || action == StartTask;
 }
@@ -196,6 +212,9 @@ void MainMenus::BuildBars(Window& frame) {
     Control& parent =
         bar == std::string_view::npos ? frame.Menubar() : self(self, path.substr(0, bar));
     Control& menu = parent.Menu(bar == std::string_view::npos ? path : path.substr(bar + 1));
+    for (const auto& [tipped, tip] : kMenuTips) {
+      if (tipped == path) menu.Tip(tip);
+    }
     menus.emplace(std::string(path), &menu);
     return menu;
   };

@@ -37,6 +37,7 @@ void RegisterProgramWindows() {
   RegisterMainProcedure("BrowseClipboardCategories", BrowseClipboardCategories);
   RegisterMainProcedure("BrowseContacts", BrowseContacts);
   RegisterMainProcedure("BrowseContactCategories2Pane", BrowseContactCategories2Pane);
+  RegisterMainProcedure("SelectContactCategories", SelectContactCategories);
   RegisterMainProcedure("PrintContactList", PrintContactList);
   RegisterMainProcedure("PrintCAT:KeyCategory", PrintCAT_KeyCategory);
   RegisterMainProcedure("BrowseScheduleCategories", BrowseScheduleCategories);

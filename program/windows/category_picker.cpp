@@ -25,6 +25,7 @@ class CategoryPicker final : public ListWindow {
     Control& select = w.Button("&Select");
     if (!spec_.select_icon.empty()) select.Icon(spec_.select_icon);
     select_ = select.Default();
+    if (spec_.add) add_ = w.Button("&New");
     CancelControl = w.Button("Cancel");
     w.SetCancelButton(CancelControl);
   }
@@ -36,6 +37,7 @@ class CategoryPicker final : public ListWindow {
     browse_.AddSortOrder();
     browse_.SetLocator(spec_.category);
     browse_.SelectControl = select_;
+    if (spec_.add) WireButtons(browse_, {.insert = add_}, spec_.add);
     OpenList(list_);
     return Level_Benign;
   }
@@ -47,7 +49,7 @@ class CategoryPicker final : public ListWindow {
   } browse_;
   const CategoryPickerSpec& spec_;
   TableView view_;
-  int list_ = 0, select_ = 0;
+  int list_ = 0, select_ = 0, add_ = 0;
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 // picker whatever the thread's request, and leaves the chosen record in its table's buffer.
 //
 // Task, contact and clipboard categories are each picked this way; they differ only in the
-// table, its key, the column's value and the window's dress (a sheet tab, icons).
+// table, its key, the column's value, the window's dress (a sheet tab, icons) and whether a
+// "&New" button adds a name through the table's form, so that a name can be added and picked
+// where none fits.
 #pragma once
 
 #include <functional>
@@ -23,6 +25,7 @@ struct CategoryPickerSpec {
   std::function<std::string()> category;  // the name in the table's record buffer
   bool on_tab = false;                    // the list stands on a "Category" tab
   std::string_view icon, select_icon;     // empty for none
+  std::function<void()> add;              // the form "&New" runs; empty: no "&New"
 };
 
 // Opens the picker "Select a Category" on this thread and runs it until it closes.

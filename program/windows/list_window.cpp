@@ -77,7 +77,7 @@ void ListWindow::ShowSelectWhenPicking(BrowseClass& browse, const ListButtons& b
   }
 }
 
-void ListWindow::AttachListExtension(XPLORECLASS& xplore, BrowseClass& browse, int list,
+void ListWindow::AttachListExtension(ListXplore& xplore, BrowseClass& browse, int list,
                                      std::string_view family, std::vector<std::string> fields,
                                      std::string_view visual) {
   xplore.INIT(*this, browse, window()[list], procedure_, family, std::move(fields), visual);

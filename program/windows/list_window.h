@@ -85,7 +85,8 @@ class ListWindow : public WindowManager {
   // the default. Called after the browse's Init (which tells whether it selects).
   void ShowSelectWhenPicking(BrowseClass& browse, const ListButtons& buttons);
   // Attaches the list extension to `browse` and its list control, under the procedure's name.
-  void AttachListExtension(XPLORECLASS& xplore, BrowseClass& browse, int list,
+  // It is a ListXplore, so that the list's Print All and Print Page reach the previewer.
+  void AttachListExtension(ListXplore& xplore, BrowseClass& browse, int list,
                            std::string_view family, std::vector<std::string> fields,
                            std::string_view visual);
 

@@ -34,6 +34,13 @@ void LeaveSingleInstance(std::string_view name) {
   }
 }
 
+void PostToOpenWindow(std::string_view name, int event) {
+  OPENWINDOWQUEUE.buffer.NAME = name;
+  if (OPENWINDOWQUEUE.GetBy(&OPENWINDOWQUEUE_RECORD::NAME) != 0) return;
+  const long thread = OPENWINDOWQUEUE.buffer.THREAD;
+  if (ThreadAlive(thread)) POST(event, 0, thread);
+}
+
 void BringWindowForward(Window& window, int list) {
   if (window.GetNumber(Prop::Iconize) != 0) window.Set(Prop::Iconize, false);
   window.ToFront();

@@ -23,6 +23,8 @@ extern Queue<OPENWINDOWQUEUE_RECORD> OPENWINDOWQUEUE;
 bool EnterSingleInstance(std::string_view name);
 // Removes the calling thread's entry of `name`.
 void LeaveSingleInstance(std::string_view name);
+// Posts `event` to the thread of the open window `name`; nothing when none is open.
+void PostToOpenWindow(std::string_view name, int event);
 
 // What a list window does on EVENT_GainFocus: restores itself when iconised and gives `list` the
 // focus (0: leaves the focus where it is).

@@ -7,6 +7,7 @@
 #include "program/windows/format_date.h"
 #include "program/windows/small_dialog.h"
 #include "program/windows/window_procedure_scope.h"
+#include "runtime/expression/quoted_text.h"
 #include "runtime/picture.h"
 #include "runtime/text_functions.h"
 #include "runtime/window/dialogs.h"
@@ -34,17 +35,6 @@ constexpr std::array kComparisons = {1, 2, 3, 4, 5, 6};
 constexpr std::array kYesNo = {11, 12};
 
 constexpr std::array<std::string_view, 6> kComparisonSigns = {"=", "<>", ">", "<", ">=", "<="};
-
-// A text inside single quotes, each quote doubled: the expression reads it back as exactly
-// that text, whatever it holds.
-std::string Quoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
 
 std::vector<std::string> SplitBars(std::string_view text) {
   std::vector<std::string> parts;
@@ -79,7 +69,7 @@ bool PlainNumber(std::string_view text) {
 std::string TextCondition(std::string_view field, int operation, std::string_view value,
                           std::string* error) {
   const std::string subject = "UPPER(CLIP(" + std::string(field) + "))";
-  const std::string wanted = Quoted(UPPER(value));
+  const std::string wanted = QuotedText(UPPER(value));
   if (operation >= 1 && operation <= 6)
     return subject + std::string(kComparisonSigns[operation - 1]) + wanted;
   if (value.empty()) {

@@ -17,9 +17,25 @@ std::string FormTitle(long request, std::string_view noun) {
   }
 }
 
+std::string FormTitle(long request, const FormTitles& titles) {
+  switch (request) {
+    case InsertRecord:
+      return std::string(titles.insert);
+    case DeleteRecord:
+      return std::string(titles.remove);
+    case ViewRecord: {
+      const std::size_t blank = titles.change.find(' ');
+      return "View" + std::string(blank == std::string_view::npos ? std::string_view{}
+                                                                  : titles.change.substr(blank));
+    }
+    default:
+      return std::string(titles.change);
+  }
+}
+
 void RecordForm::ApplyRequest() {
   Window& w = window();
-  w.Title(FormTitle(Request, noun_));
+  w.Title(titles_ ? FormTitle(Request, *titles_) : FormTitle(Request, noun_));
   if (Request != ViewRecord && Request != DeleteRecord) return;
   for (const auto& control : w.Controls()) {
     switch (control->Type()) {

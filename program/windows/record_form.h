@@ -4,6 +4,7 @@
 // record stored through the table's managers, and its place kept under the procedure's name.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,13 @@ namespace vx {
 // "New Holiday", "Edit Holiday", "Delete Holiday", "View Holiday" for the noun "Holiday".
 std::string FormTitle(long request, std::string_view noun);
 
+// A form's own titles where they are not a verb and the noun. Viewing is titled as changing,
+// with "View" for its first word ("Edit clipboard entry " is viewed as "View clipboard entry ").
+struct FormTitles {
+  std::string_view insert, change, remove;
+};
+std::string FormTitle(long request, const FormTitles& titles);
+
 class RecordForm : public WindowManager {
  public:
   // OkControl and CancelControl are set by the procedure before Run.
@@ -30,6 +38,9 @@ class RecordForm : public WindowManager {
         scope_(procedure, *this) {
     Primary = &saver_;
   }
+
+  // The titles by request in place of the verb and the noun; called before Run.
+  void Titles(const FormTitles& titles) { titles_ = titles; }
 
   Level Init() override;  // opens the table and the window
   Level Kill() override;
@@ -48,6 +59,7 @@ class RecordForm : public WindowManager {
   void ApplyRequest();
 
   std::string noun_;
+  std::optional<FormTitles> titles_;
   RelationManager& relation_;
   TableFormSaver saver_;
   WindowProcedureScope scope_;

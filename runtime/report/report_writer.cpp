@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/trimmed.h"
 #include "runtime/pictures.h"
 
 namespace vx::report {
 namespace {
 
-std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 bool Ticked(const std::string& value) {
-  const std::string v = Trimmed(value);
+  const std::string v(Trimmed(value));
   return !v.empty() && v != "0";
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/trimmed.h"
 #include "runtime/storage/errors.h"
 #include "runtime/storage/sqlite_session.h"
 
@@ -11,18 +12,18 @@ namespace vx::storage {
 
 namespace {
 
-std::string Trimmed(const char* text) {
-  std::string out = text ? text : "";
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
+// A message of the server's library, without the line end it comes with.
+std::string LibraryMessage(const char* text) {
+  return std::string(Trimmed(text ? text : "", " \n"));
 }
 
 // The text of a failure: the server's message and, where it sent one, its SQLSTATE.
 std::string ServerText(const PqLibrary& pq, const ServerResult& result, PGconn* conn) {
   std::string text;
-  if (result.get()) text = Trimmed(pq.result_error_field(result.get(), PG_DIAG_MESSAGE_PRIMARY));
-  if (text.empty() && result.get()) text = Trimmed(pq.result_error_message(result.get()));
-  if (text.empty() && conn) text = Trimmed(pq.error_message(conn));
+  if (result.get())
+    text = LibraryMessage(pq.result_error_field(result.get(), PG_DIAG_MESSAGE_PRIMARY));
+  if (text.empty() && result.get()) text = LibraryMessage(pq.result_error_message(result.get()));
+  if (text.empty() && conn) text = LibraryMessage(pq.error_message(conn));
   if (conn && pq.status(conn) == CONNECTION_BAD)
     text = "the connection to the database server was lost: " + text;
   const std::string state = result.state();
@@ -112,8 +113,9 @@ int ServerConnection::Ready(const std::string& name) {
       return kNoError;
     }
     if (in_txn_) {
-      txn_error_ = "the connection to the database server was lost: " +
-                   (server_notice_.empty() ? Trimmed(pq_->error_message(conn_)) : server_notice_);
+      txn_error_ =
+          "the connection to the database server was lost: " +
+          (server_notice_.empty() ? LibraryMessage(pq_->error_message(conn_)) : server_notice_);
       Drop();
       return Lost(name);
     }
@@ -149,7 +151,7 @@ int ServerConnection::Ready(const std::string& name) {
   conn_ = pq_->connectdb_params(keys.data(), values.data(), 0);
   if (!conn_ || pq_->status(conn_) != CONNECTION_OK) {
     const std::string text = "cannot connect to the database server: " +
-                             Trimmed(conn_ ? pq_->error_message(conn_) : "out of memory");
+                             LibraryMessage(conn_ ? pq_->error_message(conn_) : "out of memory");
     Drop();
     SetError(kDriverError, name, kServerUnreachable, text);
     return kDriverError;

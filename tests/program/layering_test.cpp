@@ -88,17 +88,32 @@ const LayerRule* RuleFor(const std::string& path) {
   return best;
 }
 
-// The project path of a quoted include ("runtime/dates.h"), or empty when the line is none.
+// The project folders an include may name. A quoted include names one of them whenever it
+// holds a folder; an angle-bracket one only when it starts with one of them, since the system's
+// and the libraries' headers (<gtest/gtest.h>, <QtWidgets/QWidget>) use that form too.
+const std::vector<std::string> kProjectFolders = {"platform/", "runtime/", "framework/",
+                                                  "datadll/",  "program/", "frontend/",
+                                                  "helpers/",  "tests/"};
+
+// The project path an include line names ("runtime/dates.h" from #include "runtime/dates.h" or
+// #include <runtime/dates.h>), or empty when the line is none.
 std::string IncludedPath(const std::string& line) {
   const auto hash = line.find_first_not_of(" \t");
   if (hash == std::string::npos || line[hash] != '#') return {};
-  const auto word = line.find("include", hash);
-  const auto open = line.find('"', hash);
-  if (word == std::string::npos || open == std::string::npos || open < word) return {};
-  const auto close = line.find('"', open + 1);
+  const auto word = line.find_first_not_of(" \t", hash + 1);
+  if (word == std::string::npos || line.compare(word, 7, "include") != 0) return {};
+  const auto open = line.find_first_not_of(" \t", word + 7);
+  if (open == std::string::npos || (line[open] != '"' && line[open] != '<')) return {};
+  const char closing = line[open] == '"' ? '"' : '>';
+  const auto close = line.find(closing, open + 1);
   if (close == std::string::npos) return {};
   std::string path = line.substr(open + 1, close - open - 1);
-  return path.find('/') == std::string::npos ? std::string() : path;
+  if (path.find('/') == std::string::npos) return {};
+  if (closing == '"') return path;
+  for (const auto& folder : kProjectFolders) {
+    if (path.rfind(folder, 0) == 0) return path;
+  }
+  return {};
 }
 
 bool Allowed(const LayerRule& rule, const std::string& path, const std::string& include) {
@@ -156,6 +171,10 @@ TEST(Layering, RuleForPicksTheInnermostFolder) {
   EXPECT_EQ(IncludedPath("#include \"runtime/dates.h\""), "runtime/dates.h");
   EXPECT_EQ(IncludedPath("  #  include \"program/x/y.h\"  // why"), "program/x/y.h");
   EXPECT_EQ(IncludedPath("#include <gtest/gtest.h>"), "");
+  EXPECT_EQ(IncludedPath("#include <QtWidgets/QWidget>"), "");
+  // The angle-bracket form of a project path is held to the same rules as the quoted one.
+  EXPECT_EQ(IncludedPath("#include <program/shell/main_frame.h>"), "program/shell/main_frame.h");
+  EXPECT_EQ(IncludedPath("# include <runtime/dates.h>"), "runtime/dates.h");
   EXPECT_EQ(IncludedPath("#include \"local.h\""), "");
   EXPECT_EQ(IncludedPath("x = \"runtime/dates.h\"; // #include"), "");
   EXPECT_EQ(RuleFor("program/recurrence/moments.cpp")->folder, "program/recurrence/");
@@ -188,6 +207,8 @@ TEST(Layering, AnAreaIncludesOnlyTheAreasBelowIt) {
   EXPECT_FALSE(
       allowed("program/script_engine/script_executor.cpp", "program/due_tasks/due_task.h"));
   EXPECT_FALSE(allowed("program/due_tasks/due_task.cpp", "program/shell/main_frame.h"));
+  EXPECT_FALSE(allowed("program/windows/list_kit.cpp",
+                       IncludedPath("#include <program/shell/main_frame.h>")));
   // The engine holds no window.
   EXPECT_FALSE(allowed("program/script_engine/script_queue.cpp", "program/windows/format_date.h"));
   EXPECT_TRUE(allowed("program/script_engine/script_executor.cpp", "program/common/task_log.h"));

@@ -138,6 +138,8 @@ class LocalSmtpServer {
 
   int port() const { return port_; }
   std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+  // The certificate a STARTTLS server shows (made for 127.0.0.1): the CA file to trust it by.
+  std::string certificate() const { return (folder_.path() / "cert.pem").string(); }
 
   // The mails received so far, waiting up to `timeout` for at least `count` of them.
   std::vector<ReceivedMail> Mails(

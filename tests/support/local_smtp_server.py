@@ -2,8 +2,9 @@
 
 Usage: local_smtp_server.py FOLDER [--auth USER:PASSWORD] [--starttls]
 
-With --starttls the server offers STARTTLS with a self-signed certificate made for the run and
-takes no mail before the client has switched to TLS.
+With --starttls the server offers STARTTLS with a self-signed certificate made for the run (for
+127.0.0.1 and localhost, kept as cert.pem in FOLDER so that a client can be told to trust it) and
+takes no mail, and no log-in, before the client has switched to TLS.
 
 It binds a free port, prints the port number on its first output line, then serves until its
 standard input closes (so it never outlives the test that started it) or it is terminated.
@@ -85,7 +86,8 @@ def main():
     if args and args[0] == "--starttls":
         key, cert = os.path.join(folder, "key.pem"), os.path.join(folder, "cert.pem")
         subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost",
-                        "-days", "1", "-keyout", key, "-out", cert], check=True, capture_output=True)
+                        "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost", "-days", "1",
+                        "-keyout", key, "-out", cert], check=True, capture_output=True)
         tls = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         tls.load_cert_chain(cert, key)
 
@@ -102,7 +104,8 @@ def main():
     def protocol():
         options = {"decode_data": False, "enable_SMTPUTF8": True}
         if credentials is not None:
-            options.update(authenticator=authenticate, auth_require_tls=False, auth_required=True)
+            options.update(authenticator=authenticate, auth_require_tls=tls is not None,
+                           auth_required=True)
         if tls is not None:
             options.update(tls_context=tls, require_starttls=True)
         return SMTP(keeper, **options)

@@ -95,23 +95,18 @@ TEST(QueryByExample, EachMatchTypeBuildsItsTermAndSelectsItsRecords) {
     std::vector<std::string> selected;
   } cases[] = {
       {"Name", 0, "Anne", "", "", {"O'Brien", smith, "Anne", "obrien"}},
-      {"Name", 1, "o'brien", "", "UPPER(CLIP(PEO:Name)) = UPPER('o''brien')", {"O'Brien"}},
-      {"Name",
-       2,
-       "Anne",
-       "",
-       "UPPER(CLIP(PEO:Name)) <> UPPER('Anne')",
-       {"O'Brien", smith, "obrien"}},
+      {"Name", 1, "o'brien", "", "UPPER(PEO:Name) = UPPER('o''brien')", {"O'Brien"}},
+      {"Name", 2, "Anne", "", "UPPER(PEO:Name) <> UPPER('Anne')", {"O'Brien", smith, "obrien"}},
       {"Age", 3, "40", "", "PEO:Age > 40", {"obrien"}},
       {"Age", 4, "33", "", "PEO:Age < 33", {smith}},
       {"Age", 5, "40", "", "PEO:Age >= 40", {"O'Brien", "obrien"}},
       {"Age", 6, "33", "", "PEO:Age <= 33", {smith, "Anne"}},
       {"Age", 7, "30", "45", "(PEO:Age >= 30 AND PEO:Age <= 45)", {"O'Brien", "Anne"}},
       {"Age", 8, "30", "45", "~(PEO:Age >= 30 AND PEO:Age <= 45)", {smith, "obrien"}},
-      {"Name", 9, "o'", "", "SUB(UPPER(CLIP(PEO:Name)),1,2) = UPPER('o''')", {"O'Brien"}},
-      {"Name", 10, "1 --", "", "RIGHT(UPPER(CLIP(PEO:Name)),4) = UPPER('1 --')", {smith}},
-      {"Name", 11, "') OR", "", "INSTRING(UPPER(''') OR'),UPPER(CLIP(PEO:Name)),1)", {smith}},
-      {"Name", 12, "'", "", "~INSTRING(UPPER(''''),UPPER(CLIP(PEO:Name)),1)", {"Anne", "obrien"}},
+      {"Name", 9, "o'", "", "SUB(UPPER(PEO:Name),1,2) = UPPER('o''')", {"O'Brien"}},
+      {"Name", 10, "1 --", "", "RIGHT(UPPER(PEO:Name),4) = '1 --'", {smith}},
+      {"Name", 11, "') OR", "", "INSTRING(''') OR',UPPER(PEO:Name),1)", {smith}},
+      {"Name", 12, "'", "", "~INSTRING('''',UPPER(PEO:Name),1)", {"Anne", "obrien"}},
       {"Born", 13, "03/01/2000", "", "MONTH(PEO:Born) = 3", {"O'Brien", "Anne"}},
       {"Born", 14, "08/17/2001", "", "DAY(PEO:Born) = 17", {"O'Brien", "obrien"}},
       {"Born", 15, "01/01/1990", "", "YEAR(PEO:Born) = 1990", {"Anne"}},
@@ -139,7 +134,7 @@ TEST(QueryByExample, ValuesSelectExactlyWhatTheySay) {
     std::vector<std::string> selected;
   } cases[] = {
       {"O'Brien", {"O'Brien"}}, {kSmith, {kSmith}},
-      {"' OR '1'='1", {}},      {"x') OR UPPER(CLIP(PEO:Name)) <> UPPER('", {}},
+      {"' OR '1'='1", {}},      {"x') OR UPPER(PEO:Name) <> UPPER('", {}},
       {"Anne' --", {}},
   };
   for (const auto& c : cases) {
@@ -209,8 +204,8 @@ TEST(QueryByExample, CriteriaOfAFieldAreOneGroupAndFieldsAreJoinedWithAnd) {
   s.ADDCRITERION(MATCHTYPE_LESSTHAN, "45");
   // The fields in their order, by file and name: Age before Name.
   EXPECT_EQ(s.BUILDFILTER(),
-            "PEO:Age < 45 AND (UPPER(CLIP(PEO:Name)) = UPPER('Anne') OR "
-            "UPPER(CLIP(PEO:Name)) <> UPPER('obrien'))");
+            "PEO:Age < 45 AND (UPPER(PEO:Name) = UPPER('Anne') OR "
+            "UPPER(PEO:Name) <> UPPER('obrien'))");
   EXPECT_EQ(people.Selected(*s.BUILDFILTER()),
             (std::vector<std::string>{"O'Brien", kSmith, "Anne"}));
   EXPECT_EQ(s.FIELD[3].CRITERIACOUNT, 3);
@@ -229,7 +224,7 @@ TEST(QueryByExample, ALongFilterIsBuiltWholeAndOnePastTheEvaluatorsLimitIsSaid) 
   const auto filter = s.BUILDFILTER();
   ASSERT_TRUE(filter.has_value());
   EXPECT_GT(filter->size(), 5000u);
-  EXPECT_EQ(filter->substr(filter->size() - 38), "UPPER(CLIP(PEO:Name)) = UPPER('Anne'))");
+  EXPECT_EQ(filter->substr(filter->size() - 32), "UPPER(PEO:Name) = UPPER('Anne'))");
   EXPECT_EQ(people.Selected(*filter), std::vector<std::string>{"Anne"});
 
   for (int i = 0; i < 80; ++i) s.ADDCRITERION(MATCHTYPE_EQUALS, std::string(150, 'z'));
@@ -594,8 +589,7 @@ TEST(QueryByExampleForm, TheFormSearchesByWhatIsTypedAndShowsEachMatchInTurn) {
   // "o'" with the default match of a text (begins with) and an age of at least 40.
   w.Control("&Name:").Type("o'");
   w.Control("&Age:").Type("40");
-  EXPECT_EQ(*search.BUILDFILTER(),
-            "PEO:Age >= 40 AND SUB(UPPER(CLIP(PEO:Name)),1,2) = UPPER('o''')");
+  EXPECT_EQ(*search.BUILDFILTER(), "PEO:Age >= 40 AND SUB(UPPER(PEO:Name),1,2) = UPPER('o''')");
   w.Control("&Search").Press();
   EXPECT_EQ(w.Control("&Find Next").Text(), "&Find Next");
   EXPECT_EQ(people.current.name, "O'Brien");
@@ -644,8 +638,7 @@ TEST(QueryByExampleForm, EachEntryHasAMatchTypeButtonShowingItsMatchType) {
 
   age_button.PressKey(MouseRight);  // a right click on the button opens the same window
   ui.WaitWindow("Specify Match Type").Control("Cancel").Press();
-  EXPECT_EQ(*search.BUILDFILTER(),
-            "PEO:Age >= 51 AND SUB(UPPER(CLIP(PEO:Name)),1,2) = UPPER('o''')");
+  EXPECT_EQ(*search.BUILDFILTER(), "PEO:Age >= 51 AND SUB(UPPER(PEO:Name),1,2) = UPPER('o''')");
   w.Control("Cancel").Press();
   ui.Finish();
 }

@@ -20,7 +20,7 @@
 #include "program/admin/admin_windows.h"
 #include "program/admin/housekeeping_tasks.h"
 #include "program/admin/load_settings.h"
-#include "program/admin/password_validation.h"
+#include "program/common/password_validation.h"
 #include "program/script_engine/script_queue.h"
 #include "runtime/storage/file.h"
 #include "runtime/text_functions.h"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ std::string NastyMemo(std::size_t size, char fill) {
   std::string text = "He said \"stop, now\",\r\nthen left; Grüße ʤ \"\" ,\n";
   text += std::string(size - text.size() - 1, fill);
   return text + "!";
+}
+
+std::string ReadFileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class CsvImportTest : public test::WindowTest {
@@ -322,6 +328,76 @@ TEST_F(CsvImportTest, ExportThenImportIntoAnEmptyFolderGivesIdenticalTables) {
         "python3 " + script + " '" + stored.string() + "' '" + source + "' '" +
         (name.table.empty() ? "UNNAMED" : name.table) + "' " + columns + " 2>&1");
     EXPECT_EQ(python.status, 0) << python.output;
+  }
+}
+
+// Contacts exported here, opened in a spreadsheet and saved again come back with every column:
+// Python's csv module writes the file as spreadsheets save it (CR LF, quotes only where needed),
+// once as "CSV UTF-8" (with a byte-order mark, which must not join the first column's name) and
+// once in Windows-1252, which the import says is not UTF-8 and, asked to, reads as such: the
+// window shows the values right before anything is stored.
+TEST_F(CsvImportTest, AFileSavedByASpreadsheetImportsEveryColumnInEitherEncoding) {
+  ASSERT_EQ(ACCESS_CONTACT->Open(), 0);
+  const std::vector<std::vector<std::string>> people = {
+      {"Müller", "Zoë", "zoe@example.org", "Café €", "Grüße, “quoted”\r\nline two"},
+      {"O'Neil, \"Jr\"", "Ann", "ann@example.org", "Friends", ""}};
+  for (const auto& person : people) {
+    ACCESS_CONTACT->PrimeRecord();
+    C_.LastName = person[0];
+    C_.FirstName = person[1];
+    C_.Email = person[2];
+    C_.ContactCategory = person[3];
+    C_.Notes = person[4];
+    ASSERT_EQ(ACCESS_CONTACT->Insert(), 0);
+  }
+  ACCESS_CONTACT->Close();
+  const fs::path exported = root() / "contacts.csv";
+  ASSERT_EQ(Export(ContactCsvTable(), OfferedExportFields(ContactCsvTable()), exported),
+            CsvExportOutcome::Written);
+
+  for (const std::string encoding : {"utf-8-sig", "cp1252"}) {
+    SCOPED_TRACE(encoding);
+    const fs::path folder = root() / encoding;
+    fs::create_directory(folder);
+    const fs::path saved = folder / "saved.csv";
+    const test::CommandRun python = test::RunCommandLine(
+        "python3 -c 'import csv, sys\n"
+        "rows = list(csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\")))\n"
+        "csv.writer(open(sys.argv[2], \"w\", newline=\"\", encoding=sys.argv[3])).writerows(rows)' "
+        "'" +
+        exported.string() + "' '" + saved.string() + "' " + encoding + " 2>&1");
+    ASSERT_EQ(python.status, 0) << python.output;
+    const std::string bytes = ReadFileBytes(saved);
+    ASSERT_EQ(bytes.starts_with("\xEF\xBB\xBF"), encoding == "utf-8-sig");
+
+    fs::current_path(folder);
+    ui_.AnswerFile(saved.string());
+    ui_.Start([] { ImportContacts(); });
+    if (encoding == "cp1252") {
+      const SeenRequest question = ui_.WaitMessage(BUTTON_YES);
+      EXPECT_EQ(question.caption, "File Not In UTF-8");
+      EXPECT_EQ(question.text.rfind(saved.string() + " is not UTF-8 text", 0), 0u) << question.text;
+    }
+    DriverWindow window = ui_.WaitWindow("Assign fields for Import...");
+    DriverControl columns = NthList(window, 1);
+    DriverControl targets = NthList(window, 2);
+    ASSERT_EQ(targets.Cell(2, 3), "Field_2") << "the last name found its column";
+    EXPECT_EQ(targets.Cell(1, 3), "Field_1") << "the first column matched its name";
+    window.Control("Next").Press();
+    EXPECT_EQ(columns.Cell(2, 3), "Müller") << "the values as they will be stored";
+    const SeenRequest closing = Import(window);
+    EXPECT_EQ(closing.text, "2 records were added to Contact from " + saved.string() + ".");
+
+    ASSERT_EQ(ACCESS_CONTACT->Open(), 0);
+    ACCESS_CONTACT->Set(C__KEYCLIENTID);
+    std::vector<std::vector<std::string>> stored;
+    while (ACCESS_CONTACT->TryNext() == 0) {
+      stored.push_back({C_.LastName.str(), C_.FirstName.str(), C_.Email.str(),
+                        C_.ContactCategory.str(), C_.Notes.str()});
+    }
+    ACCESS_CONTACT->Close();
+    EXPECT_EQ(stored, people);
+    fs::current_path(root());
   }
 }
 

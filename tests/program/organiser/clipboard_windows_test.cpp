@@ -157,11 +157,11 @@ TEST_F(ClipboardWindowsTest, DeletingAKeptEntryAsksWithNoAsTheDefault) {
   const SeenRequest asked = ui_.WaitMessage(BUTTON_NO);
   EXPECT_EQ(asked.caption, "Delete Record");
   EXPECT_EQ(asked.default_button, static_cast<unsigned>(BUTTON_NO));
-  EXPECT_FALSE(ui_.HasWindow("Delete Clipboard Entry")) << "No keeps the entry";
+  EXPECT_FALSE(ui_.HasWindow("Delete Clipboard Record")) << "No keeps the entry";
 
   w.Control("&Delete").Press();
   ui_.WaitMessage(BUTTON_YES);
-  DriverWindow form = ui_.WaitWindow("Delete Clipboard Entry");
+  DriverWindow form = ui_.WaitWindow("Delete Clipboard Record");
   form.Control("&OK").Press();
   ui_.WaitClosed(form);
 
@@ -169,7 +169,7 @@ TEST_F(ClipboardWindowsTest, DeletingAKeptEntryAsksWithNoAsTheDefault) {
   const std::size_t asked_before = ui_.Messages().size();
   list.ChooseRow(1);
   w.Control("&Delete").Press();
-  form = ui_.WaitWindow("Delete Clipboard Entry");
+  form = ui_.WaitWindow("Delete Clipboard Record");
   EXPECT_EQ(ui_.Messages().size(), asked_before);
   form.Control("&OK").Press();
   ui_.WaitClosed(form);
@@ -237,7 +237,7 @@ TEST_F(ClipboardWindowsTest, ARenameMovesTheEntriesAndAUsedCategoryCannotBeDelet
   EXPECT_EQ(Contents(entries), (Texts{"work note"}));
 
   w.Control("&Edit").Press();
-  DriverWindow form = ui_.WaitWindow("Edit Clipboard Category");
+  DriverWindow form = ui_.WaitWindow("Change Clipboard Category");
   form.Control("&Category:").Type("Office");
   form.Control("&OK").Press();
   ui_.WaitClosed(form);
@@ -255,6 +255,82 @@ TEST_F(ClipboardWindowsTest, ARenameMovesTheEntriesAndAUsedCategoryCannotBeDelet
   ui_.Finish();
   EXPECT_EQ(Stored(),
             (Texts{"work note|Office|0", "home note|Home|0", "window title note|Editor|0"}));
+}
+
+// The entry form needs no field: a captured entry, filed under the title of the window it was
+// copied in, saves edited as it is or with its category cleared; "General" is taken without a
+// lookup; any other category opens the lookup, which can add the category and hand it back,
+// and a lookup cancelled keeps the form open.
+TEST_F(ClipboardWindowsTest, TheEntryFormSavesAnEditedCaptureAndLooksUpOnlyOtherCategories) {
+  StoreCategory("Work");
+  // At whole minutes, so that the form's time entry keeps them and the rows their order.
+  Store("copied in the editor", 10 * 360000 + 1, 0, "notes.txt - Editor");
+  Store("second capture", 9 * 360000 + 1, 0, "Terminal");
+  DriverWindow w = StartManager();
+  DriverControl list = ListOf(w);
+  const auto edit = [&](int row) {
+    list.ChooseRow(row);
+    w.Control("&Edit").Press();
+    DriverWindow form = ui_.WaitWindow("Edit clipboard entry ");
+    return form;
+  };
+  const auto contents_of = [](const DriverWindow& form) {
+    for (int n = 1;; ++n) {
+      DriverControl c = form.ControlNumber(n);
+      if (c.Kind() == ControlType::Text) return c;
+    }
+  };
+
+  // Edited, its window title kept: no lookup.
+  DriverWindow form = edit(1);
+  contents_of(form).Type("copied in the editor, edited");
+  form.Control("&OK").Press();
+  ui_.WaitClosed(form);
+  EXPECT_FALSE(ui_.HasWindow("Select a Category"));
+
+  // Edited with the category cleared.
+  form = edit(1);
+  contents_of(form).Type("copied and cleared");
+  form.Control("Category:").Type("");
+  form.Control("&OK").Press();
+  ui_.WaitClosed(form);
+
+  // "General" and a stored category are taken as typed.
+  form = edit(2);
+  form.Control("Category:").Type("General");
+  EXPECT_FALSE(ui_.HasWindow("Select a Category"));
+  form.Control("Category:").Type("work");
+  EXPECT_FALSE(ui_.HasWindow("Select a Category"));
+  form.Control("&OK").Press();
+  ui_.WaitClosed(form);
+
+  // Another category opens the lookup; cancelled, the form stays and OK asks again.
+  form = edit(2);
+  form.Control("Category:").Type("Hobby");
+  DriverWindow lookup = ui_.WaitWindow("Select a Category");
+  lookup.Control("Cancel").Press();
+  ui_.WaitClosed(lookup);
+  EXPECT_TRUE(form.Open());
+  form.Control("&OK").Press();
+  lookup = ui_.WaitWindow("Select a Category");
+  EXPECT_TRUE(form.Open());
+  // The lookup adds the category and hands it back.
+  lookup.Control("&New").Press();
+  DriverWindow add = ui_.WaitWindow("Add Clipboard Category");
+  add.Control("&Category:").Type("Hobby");
+  add.Control("&OK").Press();
+  ui_.WaitClosed(add);
+  lookup.Control("&Select").Press();
+  ui_.WaitClosed(lookup);
+  form.Control("&OK").Press();
+  ui_.WaitClosed(form);
+  w.Close();
+  ui_.Finish();
+  EXPECT_EQ(Stored(), (Texts{"copied and cleared||0", "second capture|Hobby|0"}));
+  ASSERT_EQ(ACCESS_CLIPBOARDCATEGORIES->Open(), 0);
+  CLC.Category = "Hobby";
+  EXPECT_EQ(ACCESS_CLIPBOARDCATEGORIES->TryFetch(CLC_KEYCATEGORY), 0);
+  ACCESS_CLIPBOARDCATEGORIES->Close();
 }
 
 }  // namespace

@@ -97,10 +97,11 @@ TEST_F(MailWindowsTest, AFailedEmailSaysWhyAndStillKeepsTheRecipient) {
   w.Control("Recipient's Name:").Type("Bob");
   w.Control("&OK").Press();
   const SeenRequest status = ui_.WaitMessage(BUTTON_OK);
+  const std::string host = EMAIL_HOST.str();
   EXPECT_EQ(status.text,
-            "Message was not sent.\n\nError:\nFailed to connect. Mail Server not found!\n\nSender:"
-            "ann@sender.test\nHost:" +
-                EMAIL_HOST.str());
+            "Message was not sent.\n\nError:\nFailed to connect. Mail Server not found!\rTried "
+            "127.0.0.1 port " +
+                host.substr(host.find(':') + 1) + ".\n\nSender:ann@sender.test\nHost:" + host);
   ui_.WaitClosed(w);
   ui_.Finish();
   EXPECT_EQ(GETINI("RecipientName", "Email", "", "VXMSG.INI"), "Bob");
@@ -408,7 +409,11 @@ TEST_F(MailWindowsTest, AFailedBugReportStaysOpenWithTheCommentAndSaysWhy) {
   w.Control("Enter your bug report or comments here:").Type("It crashed.");
   w.Control("&Send").Press();
   const SeenRequest box = ui_.WaitMessage(BUTTON_OK);
-  EXPECT_EQ(box.text, "The bug report was not sent.\n\nFailed to connect. Mail Server not found!");
+  const std::string host = EMAIL_HOST.str();
+  EXPECT_EQ(box.text,
+            "The bug report was not sent.\n\nFailed to connect. Mail Server not found!\rTried "
+            "127.0.0.1 port " +
+                host.substr(host.find(':') + 1) + ".");
   EXPECT_TRUE(w.Open());
   EXPECT_EQ(w.Control("Enter your bug report or comments here:").Value(), "It crashed.");
   w.Control("Cl&ose").Press();

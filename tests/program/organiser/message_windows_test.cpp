@@ -4,6 +4,10 @@
 // select for the step editor.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,11 +31,13 @@
 #include "program/script_engine/script_queue.h"
 #include "program/shell/main_frame.h"
 #include "program/shell/register_program_windows.h"
+#include "program/windows/format_date.h"
 #include "program/windows/list_window.h"
 #include "runtime/dates.h"
 #include "runtime/events.h"
 #include "runtime/threads.h"
 #include "support/local_mail_servers.h"
+#include "support/temp_folder.h"
 #include "tests/datadll/fake_hot_key_grabber.h"
 #include "tests/program/window_fixture.h"
 
@@ -116,6 +122,19 @@ class MessageWindowsTest : public test::WindowTest {
     return ui_.WaitWindow("New E-mail Message");
   }
 
+  // The form started as the list's Edit starts it, on message `id`.
+  DriverWindow EditMessage(std::int32_t id) {
+    ui_.Start([id] {
+      ACCESS_MESSAGES->Open();
+      M_.EmailID = id;
+      ACCESS_MESSAGES->Fetch(M__KEYEMAILID);
+      SetCurrentRequest(ChangeRecord);
+      UpdateMessages();
+      ACCESS_MESSAGES->Close();
+    });
+    return ui_.WaitWindow("Edit E-mail Message");
+  }
+
   LocalSmtpServer server_;
 };
 
@@ -197,19 +216,19 @@ TEST_F(MessageWindowsTest, TheFormRequiresToAndSubjectAndFillsTheNameAndSubjectI
   EXPECT_EQ(GetConfigValue("LastEmail"), "carl@to.test");
 }
 
-// "Send Now" sends what the form shows and says so, keeps the form open and stamps nothing;
-// a refused mail says it could not be sent.
+// "Send Now" checks the required fields as OK does and sends nothing while one is empty; then
+// it sends what the form shows and says so, keeps the form open and stamps the stored record's
+// sent date (and only that); a refused mail says it could not be sent.
 TEST_F(MessageWindowsTest, SendNowSendsTheMessageOnScreenAndKeepsTheForm) {
   Store(Mail(1, "bob@to.test", "Stored"));
-  ui_.Start([] {
-    ACCESS_MESSAGES->Open();
-    M_.EmailID = 1;
-    ACCESS_MESSAGES->Fetch(M__KEYEMAILID);
-    SetCurrentRequest(ChangeRecord);
-    UpdateMessages();
-    ACCESS_MESSAGES->Close();
-  });
-  DriverWindow w = ui_.WaitWindow("Edit E-mail Message");
+  DriverWindow w = EditMessage(1);
+  w.Control("*Subject:").Type("");
+  w.Control("&Send Now").Press();
+  SeenRequest missing = ui_.WaitMessage(BUTTON_OK);
+  EXPECT_EQ(missing.caption, "Missing Information");
+  EXPECT_EQ(missing.text, "\"Subject\" must be entered.");
+  EXPECT_EQ(server_.Count(), 0U) << "nothing is sent without a subject";
+  EXPECT_EQ(StoredMessages()[0].LastDateSent, 0);
   w.Control("*Subject:").Type("Edited on screen");
   w.Control("&Send Now").Press();
   SeenRequest sent = ui_.WaitMessage(BUTTON_OK);
@@ -228,8 +247,55 @@ TEST_F(MessageWindowsTest, SendNowSendsTheMessageOnScreenAndKeepsTheForm) {
   w.Control("Cancel").Press();
   ui_.WaitClosed(w);
   ui_.Finish();
-  EXPECT_EQ(StoredMessages()[0].LastDateSent, 0);
+  EXPECT_EQ(StoredMessages()[0].LastDateSent, TODAY());
   EXPECT_EQ(StoredMessages()[0].Subject.str(), "Stored");
+}
+
+// Sets an environment variable for the life of the object (the test's own process).
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A server that takes mail only after STARTTLS and a log-in gets the message from "Send Now":
+// the log-in from the user's ~/.netrc, the server's certificate trusted through CURL_CA_BUNDLE.
+TEST_F(MessageWindowsTest, SendNowReachesAServerThatRequiresStartTlsAndTheNetrcLogIn) {
+  LocalSmtpServer secure("mailer:s3cret-pw", true);
+  ASSERT_NE(secure.port(), 0);
+  test::TempFolder home("vx home");
+  const std::string netrc = (home / ".netrc").string();
+  std::ofstream(netrc) << "machine 127.0.0.1\n  login mailer\n  password s3cret-pw\n";
+  ::chmod(netrc.c_str(), 0600);
+  const ScopedVariable home_variable("HOME", home.path().string());
+  const ScopedVariable ca_variable("CURL_CA_BUNDLE", secure.certificate());
+  EMAIL_HOST = secure.host();
+  Store(Mail(1, "bob@to.test", "Over TLS"));
+  DriverWindow w = EditMessage(1);
+  w.Control("&Send Now").Press();
+  SeenRequest sent = ui_.WaitMessage(BUTTON_OK);
+  EXPECT_EQ(sent.text, "Mail sent:  bob@to.test");
+  const auto mails = secure.Mails(1);
+  ASSERT_EQ(mails.size(), 1U);
+  EXPECT_EQ(mails[0].Header("subject"), "Over TLS");
+  w.Control("Cancel").Press();
+  ui_.WaitClosed(w);
+  ui_.Finish();
 }
 
 // The contacts' "Email..." opens a new message addressed to the contact, whatever message the
@@ -285,6 +351,34 @@ TEST_F(MessageWindowsTest, AMessageToAContactIsAddressedAndThePickersAreAskedToS
   EXPECT_EQ(stored[1].ContactID, 9);
   EXPECT_EQ(stored[1].EmailTo.str(), "dora@to.test");
   EXPECT_EQ(stored[1].EmailToGroup.str(), "Family");
+}
+
+// The program's own category picker, as the program registers it: the mass mailing's "..."
+// beside the category is offered, opens the contact categories and fills the field.
+TEST_F(MessageWindowsTest, TheMassMailingsCategoryButtonOpensTheProgramsPickerAndFillsIt) {
+  ASSERT_EQ(ACCESS_CONTACTCATEGORIES->Open(), 0);
+  for (const char* name : {"Clients", "Family"}) {
+    CC.ContactCategory = name;
+    ASSERT_EQ(ACCESS_CONTACTCATEGORIES->Insert(), 0);
+  }
+  ACCESS_CONTACTCATEGORIES->Close();
+  RegisterProgramWindows();
+  DriverWindow w = NewMessage();
+  w.Control("Mail Type:").Choose("Mass Mailing");
+  w.Control("Cate&gory:").Type("");
+  DriverControl pick = w.ControlNumber(w.Control("Cate&gory:").Number() + 1);
+  EXPECT_FALSE(pick.Disabled());
+  pick.Press();
+  DriverWindow picker = ui_.WaitWindow("Select a Category");
+  DriverControl list = NthList(picker, 1);
+  list.ChooseRow(2);
+  picker.Control("&Select").Press();
+  ui_.WaitClosed(picker);
+  EXPECT_EQ(w.Control("Cate&gory:").Value(), "Family");
+  EXPECT_EQ(w.Control("*To:").Value(), "N/A");
+  w.Control("Cancel").Press();
+  ui_.WaitClosed(w);
+  ui_.Finish();
 }
 
 // Started to select, the list hides "Send E-mail" and its Select leaves the message in the
@@ -421,6 +515,10 @@ TEST_F(MessagesOnMainsTickTest, AMessageQueuedFromTheListIsSentOnMainsTickAndSta
   EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"carl@to.test"});
   EXPECT_EQ(mails[0].Header("subject"), "Second");
   ui_.WaitUntil([&] { return Queued() == 0; }, "the step to leave the queue");
+  const std::string today = FormatDate(TODAY());
+  ui_.WaitUntil([&] { return ListOf(list).Cell(2, 5) == today; },
+                "the open list to show the sent date");
+  EXPECT_EQ(ListOf(list).Cell(1, 5), "");
   list.Close();
   ui_.WaitThreadEnded(list.Thread());
   std::vector<MESSAGES_RECORD> stored;

@@ -16,6 +16,7 @@
 #include "program/organiser/send_mail_class.h"
 #include "program/script_engine/script_variables.h"
 #include "program/shell_fixture.h"
+#include "runtime/dates.h"
 #include "support/local_mail_servers.h"
 #include "support/test_driver.h"
 
@@ -135,7 +136,9 @@ TEST_F(SendEmailMessageTest, AScriptStepSendsTheStoredMessageWithItsVariablesAnd
   EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(SendEmailMessageTest, FromTheFormTheBufferIsSentAndTheDateIsNotWritten) {
+// From the form the buffer is sent as it stands; the stored record gets the sent date and
+// nothing else of what the form shows (the form saves that, or not).
+TEST_F(SendEmailMessageTest, FromTheFormTheBufferIsSentAndOnlyTheDateIsStored) {
   LocalSmtpServer server;
   EMAIL_HOST = server.host();
   Store(Mail("bob@to.test"));
@@ -145,7 +148,10 @@ TEST_F(SendEmailMessageTest, FromTheFormTheBufferIsSentAndTheDateIsNotWritten) {
   const auto mails = server.Mails(1);
   ASSERT_EQ(mails.size(), 1U);
   EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"carl@to.test"});
-  EXPECT_EQ(Stored().LastDateSent, 0);
+  const MESSAGES_RECORD stored = Stored();
+  EXPECT_EQ(stored.LastDateSent, TODAY());
+  EXPECT_EQ(stored.EmailTo.str(), "bob@to.test");
+  EXPECT_EQ(stored.Subject.str(), "Hello");
 }
 
 // The sender's name goes into FROM in double quotes before the address, and the mail's From

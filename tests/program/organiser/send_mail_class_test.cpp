@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "fakes/fake_mail_transport.h"
 #include "program/organiser/mail_message.h"
@@ -183,6 +185,12 @@ TEST(SendMailClassTest, DeadAndSilentServersGiveTheirCodesWithinTheTimeouts) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(mail.SEND(), c.code) << c.what;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << c.what;
+    if (c.code == 6) {
+      // The refused connection names what was tried, under the table's own first line.
+      const std::string port = c.host.substr(c.host.find(':') + 1);
+      EXPECT_EQ(mail.ERRORTEXT(6),
+                "Failed to connect. Mail Server not found!\rTried 127.0.0.1 port " + port + ".");
+    }
   }
 }
 
@@ -224,11 +232,12 @@ TEST(SendMailClassTest, CancelFromAnotherThreadEndsTheWait) {
 }
 
 TEST(SendMailClassTest, LogInIsUsedAndNeverWrittenToTheDebugFile) {
-  LocalSmtpServer server("mailer:s3cret-pw");
+  LocalSmtpServer server("mailer:s3cret-pw", true);
   test::TempFolder folder("vx mail log");
   const std::string log = (folder / "inmail.log").string();
   SENDMAILCLASS mail;
   Prepare(mail, server.host());
+  mail.CAFILE = server.certificate();
   mail.SETDEBUGFILE(log);
   mail.USERNAME = "mailer";
   mail.USERPASSWORD = "s3cret-pw";
@@ -239,6 +248,7 @@ TEST(SendMailClassTest, LogInIsUsedAndNeverWrittenToTheDebugFile) {
 
   SENDMAILCLASS wrong;
   Prepare(wrong, server.host());
+  wrong.CAFILE = server.certificate();
   wrong.SETDEBUGFILE(log);
   wrong.USERNAME = "mailer";
   wrong.USERPASSWORD = "guess";
@@ -275,6 +285,72 @@ TEST(SendMailClassTest, OfferedStartTlsIsUsedAndAnUnverifiedServerGetsNoMail) {
   EXPECT_EQ(mail.SEND(), 7);
   EXPECT_NE(test::ReadWholeFile(log).find("> STARTTLS"), std::string::npos);
   EXPECT_EQ(server.Count(), 0U);
+}
+
+// The log-in comes from a netrc file: over STARTTLS (the server's certificate trusted through
+// the CA file given) it reaches a server that requires both, by each way of writing the host.
+// A wrong password is the server's refusal; a netrc file that others may read is not used and
+// no connection is made; a server that offers no STARTTLS never sees the log-in.
+TEST(SendMailClassTest, TheNetrcLogInGoesOnlyOverTlsAndOnlyFromAnOwnerOnlyFile) {
+  LocalSmtpServer tls_server("mailer:s3cret-pw", true);
+  LocalSmtpServer plain_server("mailer:s3cret-pw");
+  ASSERT_NE(tls_server.port(), 0);
+  ASSERT_NE(plain_server.port(), 0);
+  test::TempFolder folder("vx mail netrc");
+  const std::string netrc = (folder / "netrc").string();
+  const std::string log = (folder / "inmail.log").string();
+  const auto write_netrc = [&](const std::string& text, mode_t mode) {
+    std::ofstream(netrc, std::ios::trunc) << text;
+    ::chmod(netrc.c_str(), mode);
+  };
+  const auto send = [&](const std::string& host) {
+    SENDMAILCLASS mail;
+    Prepare(mail, host);
+    mail.NETRCFILE = netrc;
+    mail.CAFILE = tls_server.certificate();
+    mail.SETDEBUGFILE(log);
+    mail.ADDTO("bob@to.test", "");
+    mail.SETMESSAGETEXT("sent with a netrc log-in", 6);
+    const std::int32_t code = mail.SEND();
+    return std::make_pair(code, mail.ERRORTEXT(code));
+  };
+  const std::string port = std::to_string(tls_server.port());
+  write_netrc(
+      "machine other.test login x password y\nmachine 127.0.0.1\n  login mailer\n"
+      "  password \"s3cret-pw\"\ndefault login anonymous password guest\n",
+      0600);
+  for (const std::string& host :
+       {"127.0.0.1:" + port, "smtp://127.0.0.1:" + port, " SMTP://127.0.0.1:" + port + "/ "}) {
+    EXPECT_EQ(send(host).first, 0) << host;
+  }
+  const auto mails = tls_server.Mails(3);
+  ASSERT_EQ(mails.size(), 3U);
+  EXPECT_EQ(mails[0].Body(), "sent with a netrc log-in\r\n");
+
+  write_netrc("machine 127.0.0.1 login mailer password guess\n", 0600);
+  auto [code, text] = send(tls_server.host());
+  EXPECT_EQ(code, 9);
+  EXPECT_EQ(text.substr(0, 22), "Mail Server Error:\r535") << text;
+
+  write_netrc("machine 127.0.0.1 login mailer password s3cret-pw\n", 0640);
+  std::tie(code, text) = send(tls_server.host());
+  EXPECT_EQ(code, 7);
+  EXPECT_EQ(text, "Failed to send\r" + netrc +
+                      " may be read by others, so its log-in was not used: make it owner-only "
+                      "(chmod 600).");
+  EXPECT_EQ(tls_server.Count(), 3U);
+
+  write_netrc("default login mailer password s3cret-pw\n", 0600);
+  std::filesystem::remove(log);
+  std::tie(code, text) = send(plain_server.host());
+  EXPECT_EQ(code, 7);
+  EXPECT_EQ(text, "Failed to send\r127.0.0.1 port " + std::to_string(plain_server.port()) +
+                      " offers no STARTTLS, so the log-in was not sent.");
+  EXPECT_EQ(plain_server.Count(), 0U);
+  const std::string conversation = test::ReadWholeFile(log);
+  EXPECT_NE(conversation.find("> EHLO"), std::string::npos) << conversation;
+  EXPECT_EQ(conversation.find("> AUTH"), std::string::npos) << conversation;
+  EXPECT_EQ(conversation.find("MAIL FROM"), std::string::npos) << conversation;
 }
 
 TEST(SendMailClassTest, AFromThatIsABareNameIsShownWithTheSendersAddress) {

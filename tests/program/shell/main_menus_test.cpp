@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program/common/main_procedures.h"
 #include "program/shell/register_program_windows.h"
+#include "runtime/window/window.h"
 
 namespace vx {
 namespace {
@@ -78,6 +81,45 @@ TEST(MainMenus, PressedRowsExistBeforeTheRowsThatPressThemAndTrayNamesAreUnique)
   }
   EXPECT_TRUE(tray_names.contains("Exit") && tray_names.contains("Restore"));
   for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The tips the import, export and report menus show, submenus included, as the frame builds them.
+TEST(MainMenus, TheImportExportAndListReportItemsCarryTheirTips) {
+  Window frame("Varnodex");
+  MainMenus menus;
+  menus.BuildBars(frame);
+  // A menu control's path: its menus' texts and its own, "|" between them.
+  const auto path_of = [&frame](const Control& control) {
+    std::string path = control.TextValue();
+    for (int parent = control.Parent(); parent != 0 && frame[parent].Type() == ControlType::Menu;
+         parent = frame[parent].Parent()) {
+      path = frame[parent].TextValue() + "|" + path;
+    }
+    return path;
+  };
+  std::map<std::string, std::string> tips;
+  for (const auto& control : frame.Controls()) {
+    if (control->Type() == ControlType::Menu || control->Type() == ControlType::Item)
+      tips[path_of(*control)] = control->Get(Prop::Tip);
+  }
+  const std::pair<const char*, const char*> expected[] = {
+      {"&File|&Import", "Import From Comma-Delimited Files"},
+      {"&File|&Import|&Schedule", "Import from a Comma-Delimited Text File"},
+      {"&File|&Import|&Contacts", "Import Contacts from a Comma-Delimited File"},
+      {"&File|&Import|&To Do", "Import To Do List from Comma-Delimited File"},
+      {"&File|&Export", "Export to Comma-Delimited Files"},
+      {"&File|&Export|&Schedule", "Export to a Comma-Delimited Text File"},
+      {"&File|&Export|&Contacts", "Export Contacts to Comma-Delimited Text File"},
+      {"&File|&Export|&To Do", "Export To Do List to Comma-Delimited File"},
+      {"&Reports|&To Do List|&Priority", "Print To Do List by Priority"},
+      {"&Reports|&To Do List|&Category", "Print To Do List by Category"},
+      {"&Reports|&Contacts", "List of Contacts"},
+      {"&Reports|Cate&gories", "Print ordered by Category"},
+  };
+  for (const auto& [path, tip] : expected) {
+    ASSERT_TRUE(tips.contains(path)) << path << " is not built";
+    EXPECT_EQ(tips[path], tip) << path;
+  }
 }
 
 }  // namespace

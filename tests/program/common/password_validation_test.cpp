@@ -1,6 +1,6 @@
 // The system password prompt: no prompt while unlocked, case-blind comparison, Enter for OK,
 // one try, and the stay-unlocked choice.
-#include "program/admin/password_validation.h"
+#include "program/common/password_validation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
-#include "program/admin/password_validation.h"
+#include "program/common/password_validation.h"
 
 #include <string>
 
-#include "program/admin/load_settings.h"
 #include "program/windows/small_dialog.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/fixed_string.h"
@@ -11,6 +10,8 @@
 
 namespace vx {
 
+std::uint8_t SYSLOCK = 0;
+String<32> SYSPWD;
 std::uint8_t SystemUnlocked = 0;
 
 long fPasswordValidation() {

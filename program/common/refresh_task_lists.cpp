@@ -1,0 +1,16 @@
+#include "program/common/refresh_task_lists.h"
+
+#include "datadll/dictionary/global_queues.h"
+#include "runtime/events.h"
+#include "runtime/threads.h"
+
+namespace vx {
+
+void RefreshTaskLists(long except) {
+  for (const BROWSESCHEDULETHREADQUEUE_RECORD& entry : BROWSESCHEDULETHREADQUEUE) {
+    if (entry.BROWSESCHEDULETHREAD != except)
+      POST(EVENT_RefreshSchedule, 0, entry.BROWSESCHEDULETHREAD);
+  }
+}
+
+}  // namespace vx
