@@ -10,7 +10,8 @@ namespace vx::platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds kLookEvery{100};
+// Each look opens a short X connection per listed window: a few looks a second are plenty.
+constexpr std::chrono::milliseconds kLookEvery{200};
 
 struct Pending {
   pid_t pid;
