@@ -75,8 +75,9 @@ EOF
       </dev/null >>"$folder/server.out" 2>&1 &
     echo $! >"$folder/pid"
     export CUPS_SERVER="$folder/cups.sock"
+    # lpstat -r answers 0 either way: its words say whether the scheduler takes requests yet.
     for _ in $(seq 100); do
-      lpstat -r >/dev/null 2>&1 && break
+      [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ] && break
       sleep 0.1
     done
     for p in "${printers[@]}"; do
@@ -85,6 +86,7 @@ EOF
     lpadmin -d "$default" 2>>"$folder/setup.log"
     if [ "$(lpstat -e 2>/dev/null | sort | tr '\n' ' ')" != "${printers[*]} " ]; then
       cat "$folder/setup.log" "$folder/error_log" >&2
+      stop
       exit 1
     fi
     printf 'server=%s\nprinters=%s\ndefault=%s\n' "$CUPS_SERVER" "${printers[*]}" "$default" \
