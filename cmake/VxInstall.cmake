@@ -1,6 +1,7 @@
 # Installing on a desktop: `cmake --install build --prefix P` puts
-#   P/lib/varnodex/                    VX, its helper programs, the data library and the key list,
-#                                      side by side: VX starts its helpers from its own folder
+#   P/lib/varnodex/                    VX, its helper programs, the data library, the key list and
+#                                      the user's guide (varnodex-guide.html), side by side: VX
+#                                      starts its helpers and finds the guide in its own folder,
 #                                      and the maintenance program starts VX from there
 #   P/bin/VX                           a link to P/lib/varnodex/VX (the folder is found through it)
 #   P/bin/varnodex                     starts VX on the user's data folder, named, so no question
@@ -17,7 +18,9 @@ set_target_properties(${_vx_installed} PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ${_vx_installed}
         RUNTIME DESTINATION ${VX_INSTALL_FOLDER}
         LIBRARY DESTINATION ${VX_INSTALL_FOLDER})
-install(FILES ${PROJECT_SOURCE_DIR}/program/scripts/KEYCODES.TXT DESTINATION ${VX_INSTALL_FOLDER})
+install(FILES ${PROJECT_SOURCE_DIR}/program/scripts/KEYCODES.TXT
+              ${PROJECT_SOURCE_DIR}/resources/guide/varnodex-guide.html
+        DESTINATION ${VX_INSTALL_FOLDER})
 
 foreach(_size 16 22 32)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/${_size}/vx-tray.png

@@ -33,14 +33,20 @@ class DesktopWindows {
   virtual bool Close(unsigned long window) = 0;
   // The process that owns the window; 0 when it does not say.
   virtual long ProcessOf(unsigned long window) = 0;
+  // Asks the window manager to minimise the window, or to maximise it; false when that cannot
+  // be asked (no such window, no window manager that understands it). A desktop that cannot
+  // change a window's state says so by keeping these.
+  virtual bool Minimise(unsigned long /*window*/) { return false; }
+  virtual bool Maximise(unsigned long /*window*/) { return false; }
 };
 
 // The X11 desktop (empty name: $DISPLAY). Top-level windows are the window manager's client
 // list (_NET_CLIENT_LIST), or without one the root's children, each standing for the
 // application window in it; titles are _NET_WM_NAME, else WM_NAME. Activation asks the window
 // manager through _NET_ACTIVE_WINDOW and also raises the window and gives it the focus itself;
-// closing asks through _NET_CLOSE_WINDOW, else sends WM_DELETE_WINDOW. Each call opens its own
-// short connection, so it may be used from any thread.
+// closing asks through _NET_CLOSE_WINDOW, else sends WM_DELETE_WINDOW; minimising asks with
+// WM_CHANGE_STATE, maximising through _NET_WM_STATE (both vertically and horizontally). Each call
+// opens its own short connection, so it may be used from any thread.
 std::unique_ptr<DesktopWindows> MakeX11DesktopWindows(std::string display_name = {});
 
 }  // namespace vx::platform

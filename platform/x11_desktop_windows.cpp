@@ -105,7 +105,8 @@ class Connection {
     return w;
   }
 
-  void SendToRoot(Window window, const char* message, long l0, long l1) const {
+  void SendToRoot(Window window, const char* message, long l0, long l1, long l2 = 0,
+                  long l3 = 0) const {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -113,6 +114,8 @@ class Connection {
     event.xclient.format = 32;
     event.xclient.data.l[0] = l0;
     event.xclient.data.l[1] = l1;
+    event.xclient.data.l[2] = l2;
+    event.xclient.data.l[3] = l3;
     XSendEvent(get(), root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   }
 
@@ -221,6 +224,27 @@ class X11DesktopWindows final : public DesktopWindows {
     event.xclient.data.l[0] = static_cast<long>(delete_window);
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(x.get(), window, False, NoEventMask, &event);
+    return x.Sync() == 0;
+  }
+
+  bool Minimise(unsigned long window) override {
+    Connection x(display_name_);
+    XWindowAttributes attributes{};
+    // The window manager minimises a window asked to change to the iconic state; without one
+    // (no EWMH hints on the root) nothing would answer.
+    if (!x || !x.Attributes(window, attributes) || !x.Supports("_NET_WM_STATE")) return false;
+    x.SendToRoot(window, "WM_CHANGE_STATE", kIconicState, 0);
+    return x.Sync() == 0;
+  }
+
+  bool Maximise(unsigned long window) override {
+    Connection x(display_name_);
+    XWindowAttributes attributes{};
+    if (!x || !x.Attributes(window, attributes) || !x.Supports("_NET_WM_STATE")) return false;
+    constexpr long kAdd = 1;
+    x.SendToRoot(window, "_NET_WM_STATE", kAdd,
+                 static_cast<long>(x.atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+                 static_cast<long>(x.atom("_NET_WM_STATE_MAXIMIZED_HORZ")), kSourcePager);
     return x.Sync() == 0;
   }
 

@@ -7,14 +7,17 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev qt6-base-dev libcurl4-openssl-dev libx11-dev libxtst-dev
   xvfb xauth openbox trayer xdg-utils desktop-file-utils xclip
+  # a real X program that names its process on its window, for the window-mode tests
+  xterm
   python3-aiosmtpd python3-pyftpdlib
   poppler-utils fonts-liberation2
   # the CSV benchmark times the sqlite3 shell's own CSV export and import beside ours
   sqlite3
   # the rich-text editor's tests read its saved RTF back with another program's reader
   unrtf
-  # The printer list reads the desktop's print system; its test asks lpstat what CUPS has.
-  libcups2-dev cups-client
+  # The printer list reads the desktop's print system; its test starts a private scheduler
+  # (cupsd, of Debian's CUPS packages) and asks lpstat what it has.
+  libcups2-dev cups-client cups-daemon
   # Field encryption (OpenSSL's ciphers and key derivation).
   libssl-dev
   # The storage engine's server backend (libpq) and the local cluster its tests start.

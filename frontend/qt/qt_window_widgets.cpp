@@ -90,6 +90,8 @@ void QtWindow::MakeWidget(int number, Item& item, const ControlSnapshot& s) {
       } else {
         item.menu = menuBar()->addMenu(QString());
       }
+      // A menu item's tip (what it does, where it leads) shows while the pointer rests on it.
+      item.menu->setToolTipsVisible(true);
       item.action = item.menu->menuAction();
       return;
     }

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kBuildNumber = 24;
 constexpr std::int32_t kBuildDate = 72628;  // 3 November 1999
-// The maker's site, as Main's Help menu opens it.
-constexpr std::string_view kWebSite = "https://www.kestrova.example/";
 
 }  // namespace
 
@@ -34,7 +32,7 @@ void About() {
   WindowManager manager(window);
   const WindowProcedureScope scope("About", manager);
   manager.CancelControl = close;
-  manager.OnAccepted(help, [] { START([] { OpenHelpLink(kWebSite, "Kestrova Web Site"); }); });
+  manager.OnAccepted(help, [] { START([] { OpenUserGuide(); }); });
   manager.Run();
 }
 

@@ -1,8 +1,10 @@
 #include "program/common/help_links.h"
 
 #include <chrono>
+#include <system_error>
 
 #include "platform/process.h"
+#include "platform/program_folder.h"
 #include "platform/shell_open.h"
 #include "program/common/task_road_services.h"
 #include "runtime/threads.h"
@@ -37,6 +39,22 @@ void OpenHelpLink(std::string_view link, std::string_view caption) {
   if (result >= 32) return;
   MESSAGE("Could not open " + std::string(link) + ".\n\n" + platform::ShellOpenFailure(result),
           caption, MessageIcon::Exclamation);
+}
+
+std::filesystem::path UserGuidePath() {
+  return platform::RunningProgramFolder() / std::string(kUserGuideName);
+}
+
+void OpenUserGuide() {
+  const std::filesystem::path guide = UserGuidePath();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(guide, ec)) {
+    MESSAGE("The user's guide is not installed: " + guide.string() +
+                " was not found.\n\nInstall Varnodex again to restore it.",
+            "User's Guide", MessageIcon::Exclamation);
+    return;
+  }
+  OpenHelpLink(guide.string(), "User's Guide");
 }
 
 }  // namespace vx

@@ -10,6 +10,7 @@
 #include "datadll/dictionary/global_queues.h"
 #include "datadll/dictionary/globals.h"
 #include "platform/shell_open.h"
+#include "platform/window_mode_watch.h"
 #include "program/common/command_line.h"
 #include "program/common/exit_code_queue.h"
 #include "program/common/task_log.h"
@@ -115,6 +116,23 @@ platform::ProcessPriority Priority(const TaskProgramRequest& request) {
   }
 }
 
+// A new program is given no window mode on X11: the watch applies a minimised or maximised mode
+// to the program's first window once it appears, and where none appears in time (or no window
+// manager could be asked) the event log says the mode was not applied.
+void WatchWindowMode(TaskRoadServices& services, platform::ProcessHandle handle,
+                     platform::ShowMode mode, const std::string& program) {
+  if (services.window_modes == nullptr || !platform::WindowModeWatch::Applies(mode)) return;
+  services.window_modes->Watch(
+      services.processes->ProcessId(handle), mode, [program](platform::WindowModeOutcome outcome) {
+        if (outcome == platform::WindowModeOutcome::NoWindow) {
+          TaskLog("No window of " + program + " appeared in time: its window mode is not applied",
+                  "Run Program");
+        } else if (outcome == platform::WindowModeOutcome::Refused) {
+          TaskLog("No window manager applies the window mode of " + program, "Run Program");
+        }
+      });
+}
+
 // Tries the readings of the command in turn: each as a program, and a reading without
 // parameters (a document, a folder, a link) through the opener as well.
 Started StartCommand(const TaskProgramRequest& request, std::string_view command,
@@ -131,7 +149,10 @@ Started StartCommand(const TaskProgramRequest& request, std::string_view command
       start.environment = request.environment;
       start.error_output = request.error_output;
       const platform::StartResult spawned = services.processes->Start(start);
-      if (spawned) return {spawned.handle, platform::SHELL_OPENED, {}};
+      if (spawned) {
+        WatchWindowMode(services, spawned.handle, start.show, split.file);
+        return {spawned.handle, platform::SHELL_OPENED, {}};
+      }
       result.code = StartErrorCode(spawned);
       result.reason = StartFailure(spawned);
       if (spawned.folder_error) return result;  // no reading starts in a missing folder

@@ -1,6 +1,7 @@
 #include "program/common/task_road_services.h"
 
 #include "platform/program_folder.h"
+#include "platform/window_mode_watch.h"
 #include "program/common/external_message.h"
 #include "runtime/events.h"
 #include "runtime/threads.h"
@@ -28,7 +29,8 @@ TaskRoadServices& RealServices() {
                                    nullptr,
                                    platform::RunningProgramFolder(),
                                    AddMessageLinkRecord,
-                                   CloseProgram};
+                                   CloseProgram,
+                                   &platform::SystemWindowModes()};
   return services;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "platform/shell_open.h"
 #include "platform/sound.h"
+#include "platform/window_mode_watch.h"
 #include "runtime/message_box.h"
 
 namespace vx {
@@ -29,6 +30,8 @@ struct TaskRoadServices {
       add_message_link;
   // Asks the program to close down (a chained program takes over); nothing when empty.
   std::function<void()> close_program;
+  // Applies a started program's window mode to its first window; none: the mode is not applied.
+  platform::WindowModeWatch* window_modes = nullptr;
 };
 
 // Installs the services (nullptr restores the real ones). The caller keeps them alive.

@@ -96,7 +96,7 @@ void StartProgramStep(ScriptStepRun& run) {
   const char show = Option(s, 2);
   ex.StartWait = wait ? 1 : 0;
   ex.StartPriority = priority == '1' ? 1 : priority == '3' ? 3 : 2;
-  ex.StartShowMode = show == '2' || show == '7' || show == '8' ? show - '0' : 1;
+  ex.StartShowMode = show == '2' || show == '3' || show == '7' || show == '8' ? show - '0' : 1;
   ex.ProgramWaitSeconds = s.TimeElapsed;
 
   std::string command(s.Command.clipped());

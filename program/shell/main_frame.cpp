@@ -36,6 +36,7 @@
 #include "program/due_tasks/check_clock_and_exit_codes.h"
 #include "program/due_tasks/due_task_table.h"
 #include "program/due_tasks/remove_history.h"
+#include "program/organiser/bug_report.h"
 #include "program/organiser/capture_clipboard.h"
 #include "program/script_engine/script_queue.h"
 #include "program/script_engine/type_hot_key_text.h"
@@ -69,8 +70,6 @@ constexpr std::string_view kWeekdays =
 constexpr long kNextZoneWidth = 64 * 4;
 constexpr long kDateZoneWidth = 18 * 4;
 constexpr long kTimeZoneWidth = 6 * 4;
-constexpr std::string_view kWebSite = "https://www.kestrova.example/";
-constexpr std::string_view kSupportMail = "mailto:support@kestrova.example";
 constexpr std::string_view kMaintenanceQuestion =
     "Varnodex closes while the File Manager (Database Maintenance) works on the database, and no "
     "task runs until Varnodex is started again: the \"Start VX\" button of Database Maintenance "
@@ -525,11 +524,15 @@ void MainFrame::RunCommand(const MainCommand& row) {
       if (AgreeToMaintenance()) StartMaintenance();
       break;
     // On a thread of their own, so that the frame's tick never waits for the desktop's opener.
+    case MainAction::UserGuide:
+      START([] { OpenUserGuide(); });
+      break;
     case MainAction::WebSite:
       START([] { OpenHelpLink(kWebSite, "Kestrova Web Site"); });
       break;
     case MainAction::SupportMail:
-      START([] { OpenHelpLink(kSupportMail, "E-mail for Support"); });
+      // The address bug reports go to, so that both reach the same people.
+      START([] { OpenHelpLink("mailto:" + SupportAddress(), "E-mail for Support"); });
       break;
     case MainAction::StopScripts:
       if (ScriptQueue.Records() > 0) ScriptQueue.Free();

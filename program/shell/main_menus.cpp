@@ -138,8 +138,12 @@ constexpr MainCommand kCommands[] = {
     Item("&Reports", "Cate&gories", "", Start, "PrintCAT:KeyCategory")
         .Tipped("Print ordered by Category"),
 
-    Item("&Help", "Kestrova Web Site", "", WebSite),
-    Item("&Help", "&E-mail for Support", "", SupportMail),
+    Item("&Help", "&User's Guide", "F1", UserGuide)
+        .Tipped("Opens the user's guide in your web browser"),
+    Item("&Help", "Kestrova Web Site", "", WebSite)
+        .Tipped("Opens https://www.kestrova.example/ in your web browser"),
+    Item("&Help", "&E-mail for Support", "", SupportMail)
+        .Tipped("Writes to the support address (as Report Bug does) in your mail program"),
     Item("&Help", "&About", "", Call, "About"),
 
     // The wizard buttons and "View Schedule" press their menu items, so both stay one command.

@@ -25,6 +25,7 @@ enum class MainAction {
   Exit,          // the exit question, then the frame closes
   Backup,        // starts the backup program
   Maintenance,   // starts the database maintenance program, then the program ends
+  UserGuide,     // opens the user's guide
   WebSite,       // opens the maker's web site
   SupportMail,   // opens a mail to support
   StopScripts,   // frees the active script queue; greyed on the tray while it is empty

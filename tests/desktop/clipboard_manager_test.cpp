@@ -9,11 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "datadll/dictionary/vx_files.h"
 #include "platform/virtual_keys.h"
 #include "platform/x11_fake_keys.h"
-#include "program/common/config_store.h"
 #include "support/temp_folder.h"
+#include "tests/desktop/due_message_task.h"
 #include "tests/desktop/x_windows.h"
 #include "tests/support/damaged_files.h"
 
@@ -51,11 +50,11 @@ class ClipboardManagerTest : public test::TempFolderTest {
     if (std::system("command -v xclip >/dev/null") != 0) GTEST_SKIP() << "xclip is missing";
     program_ = test::BuiltProgram();
     if (!std::filesystem::exists(program_)) GTEST_SKIP() << "VX is not built beside the tests";
-    VX_Files_Load();
-    SetConfigValue("MinimizeOnCloseRequest", "0");
-    SetConfigValue("MonitorClipboard", "1");
-    SetConfigValue("StartUpClipboardSaver", "1");
-    VX_Files_Unload();
+    // Stored with the settings table closed again: left open, it would take the next test's
+    // settings to this test's folder after it is gone.
+    test::StoreSettings({{"MinimizeOnCloseRequest", "0"},
+                         {"MonitorClipboard", "1"},
+                         {"StartUpClipboardSaver", "1"}});
     if (!std::filesystem::exists("VX97.TPS")) test::MakeEmptyDatabase("VX97.TPS");
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr);

@@ -79,7 +79,8 @@ TEST_F(InstalledProgramTest, ProgramHelpersIconsAndMenuEntryAreInPlace) {
   const fs::path link = prefix_.path() / "bin" / "VX";
   ASSERT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(fs::canonical(link), fs::canonical(folder / "VX"));
-  // Every helper the build made stands beside the installed program, as does the key list.
+  // Every helper the build made stands beside the installed program, as do the key list and the
+  // user's guide.
   for (const auto& entry : fs::directory_iterator(build_ / "bin")) {
     const std::string name = entry.path().filename().string();
     if (name.starts_with("vx-")) {
@@ -87,6 +88,7 @@ TEST_F(InstalledProgramTest, ProgramHelpersIconsAndMenuEntryAreInPlace) {
     }
   }
   EXPECT_TRUE(fs::exists(folder / "KEYCODES.TXT"));
+  EXPECT_TRUE(fs::exists(folder / "varnodex-guide.html"));
 
   for (unsigned size : {16u, 22u, 32u}) {
     const std::string pixels = std::to_string(size) + "x" + std::to_string(size);

@@ -17,6 +17,7 @@
 #include "program/common/write_log.h"
 #include "program/shell_fixture.h"
 #include "runtime/locale_formats.h"
+#include "support/command_run.h"
 
 namespace vx {
 namespace {
@@ -122,9 +123,20 @@ TEST_F(WriteLogTest, LinesOfSeveralThreadsNeverMix) {
 }
 
 TEST_F(WriteLogTest, ALogThatCannotBeWrittenIsReportedOnceAndTheCallerGoesOn) {
+  if (geteuid() == 0) {
+    // The superuser writes to read-only files, so a run as root runs this case again, alone, as
+    // the system user nobody, who meets it as any user without write rights does.
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const test::CommandRun run =
+        test::RunCommandLine("cd / && setpriv --reuid=nobody --regid=nogroup --clear-groups '" +
+                             self + "' --gtest_filter=WriteLogTest." + name + " 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos) << run.output;
+    return;
+  }
   Write("VX98Evnt.LOG", "");
   ASSERT_EQ(chmod("VX98Evnt.LOG", 0400), 0);
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes to read-only files";
   for (int i = 0; i < 3; ++i) WriteLog("not written", "Label");
   EXPECT_EQ(Captions(), std::vector<std::string>{"File Access Error"});
   EXPECT_TRUE(halts_.empty());

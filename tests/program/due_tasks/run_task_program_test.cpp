@@ -4,11 +4,15 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 
 #include "runtime/events.h"
 #include "runtime/threads.h"
 #include "runtime/window/window.h"
+#include "tests/fakes/fake_desktop_windows.h"
 #include "tests/program/task_road_fixture.h"
 
 namespace vx {
@@ -168,6 +172,66 @@ TEST_F(RunTaskProgramTest, ChainedProgramStartsAndClosesTheProgram) {
   EXPECT_EQ(Programs(), (Strings{"vxchain next", "vxchain"}));
   EXPECT_EQ(close_requests, 1);
   EXPECT_EQ(ScriptQueue.Records(), 0);
+}
+
+// A program started minimised or maximised has the mode applied to its window by the window-mode
+// watch; when its window does not appear, or nobody can apply the mode, the event log says so.
+TEST_F(RunTaskProgramTest, AWindowModeThatCannotBeAppliedIsLogged) {
+  std::mutex mutex;
+  std::condition_variable logged;
+  std::vector<std::string> lines;
+  ScopedProgramServices recorded(&ProgramServices::task_log,
+                                 [&](std::string_view text, std::string_view label) {
+                                   std::lock_guard lock(mutex);
+                                   lines.push_back(std::string(label) + ": " + std::string(text));
+                                   logged.notify_all();
+                                 });
+  const struct {
+    std::int32_t mode;
+    bool window;  // the program's window is listed (on a desktop without a window manager)
+    const char* line;
+  } cases[] = {
+      {3, false,
+       "Run Program: No window of editor appeared in time: its window mode is not applied"},
+      {7, true, "Run Program: No window manager applies the window mode of editor"},
+      {1, true, nullptr},  // a normal start watches nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const long pid = 10000 + static_cast<long>(processes.requests.size()) + 1;  // the next start's
+    platform::WindowModeWatch watch(
+        [&] {
+          auto desktop = std::make_unique<test::FakeDesktopWindows>();
+          if (c.window) {
+            desktop->Add(42, "Editor");
+            desktop->pids[42] = pid;
+          }
+          return desktop;
+        },
+        std::chrono::milliseconds(0));
+    services.window_modes = &watch;
+    {
+      std::lock_guard lock(mutex);
+      lines.clear();
+    }
+    TaskProgramRequest request = DueTaskProgram(0, "editor", "");
+    request.force_normal = false;
+    request.show_mode = c.mode;
+    ASSERT_TRUE(RunTaskProgram(request));
+    std::unique_lock lock(mutex);
+    // The watch answers at its first look; a start it does not watch is given a moment.
+    const auto patience =
+        c.line != nullptr ? std::chrono::milliseconds(5000) : std::chrono::milliseconds(200);
+    const bool heard = logged.wait_for(lock, patience, [&] { return lines.size() > 1; });
+    if (c.line == nullptr) {
+      EXPECT_FALSE(heard);
+      EXPECT_EQ(lines, Strings{"Run Program: editor"});
+    } else {
+      EXPECT_EQ(lines, (Strings{"Run Program: editor", c.line}));
+    }
+    lock.unlock();
+    services.window_modes = nullptr;
+  }
 }
 
 // With the program's own services, a chained command closes Main's frame (the first thread).

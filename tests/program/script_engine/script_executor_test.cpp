@@ -335,6 +335,7 @@ TEST_F(ScriptExecutorTest, StartProgramPassesItsOptionsToTheLauncher) {
       {"0211", "", platform::ShowMode::Normal, platform::ProcessPriority::Normal},
       {"0127", "", platform::ShowMode::Minimised, platform::ProcessPriority::Idle},
       {"0378", "", platform::ShowMode::MinimisedNoActivate, platform::ProcessPriority::High},
+      {"0231", "", platform::ShowMode::Maximised, platform::ProcessPriority::Normal},
       {"0293", "", platform::ShowMode::Normal, platform::ProcessPriority::Normal},
   };
   processes.SetOutcome("editor notes.txt", {ENOENT});  // the whole line is no program

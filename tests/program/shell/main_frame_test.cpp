@@ -15,6 +15,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "program/common/program_registry.h"
 #include "program/common/task_road_services.h"
 #include "program/due_tasks/program_schedule_services.h"
+#include "program/organiser/bug_report.h"
 #include "program/script_engine/script_queue.h"
 #include "program/script_engine/script_variables.h"
 #include "program/script_engine/send_keys.h"
@@ -406,7 +408,7 @@ TEST_F(MainFrameTest, HelpsLinksSayWhyTheDesktopCouldNotOpenThem) {
   frame.Pick({"&Help", "&E-mail for Support"});
   const SeenRequest mail = ui_.WaitMessage(BUTTON_OK);
   EXPECT_EQ(mail.caption, "E-mail for Support");
-  EXPECT_EQ(mail.text, "Could not open mailto:support@kestrova.example.\n\n" +
+  EXPECT_EQ(mail.text, "Could not open mailto:" + std::string(kDefaultSupportAddress) + ".\n\n" +
                            platform::ShellOpenFailure(platform::SHELL_NO_ASSOCIATION));
   EXPECT_NE(mail.text.find("xdg-utils"), std::string::npos) << "names what to install";
   frame.Pick({"&Help", "Kestrova Web Site"});
@@ -418,6 +420,37 @@ TEST_F(MainFrameTest, HelpsLinksSayWhyTheDesktopCouldNotOpenThem) {
   ui_.Finish();  // every thread has ended
   EXPECT_EQ(shell.requests.size(), 3u);
   EXPECT_EQ(ui_.Messages().size(), 2u) << "an opened link says nothing";
+}
+
+// F1, Help's "User's Guide" and About's Help open the guide shipped beside the program.
+TEST_F(MainFrameTest, F1AndHelpOpenTheUsersGuideBesideTheProgram) {
+  test::FakeShellOpener shell;
+  TaskRoadServices services = CurrentTaskRoadServices();
+  services.shell = &shell;
+  ScopedTaskRoadServices scoped(services);
+  RegisterProgramWindows();  // About, as the program registers it
+  DriverWindow frame = StartMain();
+  frame.PressShortcut("F1");
+  frame.Pick({"&Help", "&User's Guide"});
+  frame.Pick({"&Help", "&About"});
+  DriverWindow about = ui_.WaitWindow("About");
+  about.Control("&Help").Press();
+  about.Control("Close").Press();
+  ui_.WaitClosed(about);
+  frame.Pick({"&File", "E&xit"});
+  ui_.Finish();
+  EXPECT_TRUE(ui_.Messages().empty()) << "the guide opened without a word";
+  ASSERT_EQ(shell.requests.size(), 3u);
+  for (const platform::ShellOpenRequest& request : shell.requests) {
+    EXPECT_EQ(request.target, UserGuidePath().string());
+  }
+  // The guide is there, and is the one written for the program's windows, tasks and data.
+  std::ifstream guide(UserGuidePath());
+  const std::string text((std::istreambuf_iterator<char>(guide)), std::istreambuf_iterator<char>());
+  for (const char* part :
+       {"<h2 id=\"windows\">", "<h2 id=\"tasks\">", "<h2 id=\"scripts\">", "<h2 id=\"data\">"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  }
 }
 
 TEST_F(MainFrameTest, TheTrayMenuGreysWhatCannotBeDoneAndExitsTheProgram) {

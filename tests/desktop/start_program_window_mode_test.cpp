@@ -1,0 +1,143 @@
+// The built VX in a desktop session of its own (an X server with openbox): a due task's script
+// starts two real programs, one "Start maximized with focus" and one "Start minimized with
+// focus", and the window manager shows the first maximised and the second minimised.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "datadll/dictionary/scripting_table.h"
+#include "datadll/dictionary/table_managers.h"
+#include "datadll/dictionary/vx_files.h"
+#include "support/temp_folder.h"
+#include "tests/desktop/due_message_task.h"
+#include "tests/desktop/x_server.h"
+#include "tests/desktop/x_windows.h"
+// After gtest: Xlib's macros None and Bool would break its headers.
+#include <X11/Xatom.h>
+
+namespace vx {
+namespace {
+
+using namespace std::chrono_literals;
+
+class StartProgramWindowModeTest : public test::TempFolderTest {
+ protected:
+  void SetUp() override {
+    test::TempFolderTest::SetUp();
+    program_ = test::BuiltProgram();
+    if (!std::filesystem::exists(program_)) GTEST_SKIP() << "VX is not built beside the tests";
+    ASSERT_FALSE(server_.name().empty()) << "Xvfb starts";
+    display_ = XOpenDisplay(server_.name().c_str());
+    ASSERT_NE(display_, nullptr);
+    window_manager_ = test::StartWithoutSessionBus("/usr/bin/openbox", {}, Environment());
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return !Longs(DefaultRootWindow(display_), check, XA_WINDOW).empty(); }, 20s))
+        << "openbox runs";
+  }
+  void TearDown() override {
+    int status = 0;
+    if (vx_ != 0) test::EndWithin(vx_, 30s, status);
+    test::EndProcessesIn(root());  // the programs the script started run in the data folder
+    if (window_manager_ != 0) test::EndWithin(window_manager_, 5s, status);
+    if (display_ != nullptr) XCloseDisplay(display_);
+    test::TempFolderTest::TearDown();
+  }
+
+  std::vector<std::string> Environment() const { return {"DISPLAY=" + server_.name()}; }
+
+  // A "Start Program" step of task 1 with these option characters.
+  static void AddStartStep(std::int32_t sequence, const std::string& command, const char* options) {
+    SCR = SCRIPTING_RECORD{};
+    SCR.ID = 1;
+    SCR.Sequence = sequence;
+    SCR.Action = "Start Program";
+    SCR.Command = command;
+    SCR.DDEApplicationName = options;
+    ASSERT_EQ(ACCESS_SCRIPTING->Insert(), 0);
+  }
+
+  std::vector<unsigned long> Longs(::Window window, Atom property, Atom type) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    auto* previous = XSetErrorHandler(test::IgnoreXError);  // the window may be gone
+    if (window != 0 &&
+        XGetWindowProperty(display_, window, property, 0, 64, False, type, &actual, &format, &items,
+                           &after, &data) == Success &&
+        format == 32) {
+      const auto* longs = reinterpret_cast<const unsigned long*>(data);
+      values.assign(longs, longs + items);
+    }
+    if (data) XFree(data);
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    return values;
+  }
+
+  bool Maximised(const std::string& title) {
+    const ::Window w = test::FindWindowTitled(display_, DefaultRootWindow(display_), title);
+    const std::vector<unsigned long> states =
+        Longs(w, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM);
+    const auto has = [&](const char* name) {
+      return std::find(states.begin(), states.end(), XInternAtom(display_, name, False)) !=
+             states.end();
+    };
+    return w != 0 && has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+  }
+
+  bool Minimised(const std::string& title) {
+    const ::Window w = test::FindWindowTitled(display_, DefaultRootWindow(display_), title);
+    const Atom wm_state = XInternAtom(display_, "WM_STATE", False);
+    const std::vector<unsigned long> state = Longs(w, wm_state, wm_state);
+    constexpr unsigned long kIconic = 3;
+    return w != 0 && !state.empty() && state[0] == kIconic;
+  }
+
+  test::XServer server_;
+  std::filesystem::path program_;
+  Display* display_ = nullptr;
+  pid_t window_manager_ = 0, vx_ = 0;
+};
+
+TEST_F(StartProgramWindowModeTest, AScriptsProgramStartsMaximisedOrMinimisedAsItsStepSays) {
+  const std::string big = "Maximised-" + std::to_string(getpid());
+  const std::string small = "Minimised-" + std::to_string(getpid());
+  VX_Files_Load();
+  test::AddDueProgramTask("Window modes", "N/A");
+  ASSERT_EQ(ACCESS_SCRIPTING->Open(), 0);
+  // Option characters: no wait, normal priority, then the window mode ("3" maximised with
+  // focus, "2" minimised with focus).
+  AddStartStep(1, "xterm -T " + big + " -e sleep 60", "023");
+  AddStartStep(2, "xterm -T " + small + " -e sleep 60", "022");
+  ACCESS_SCRIPTING->Close();
+  VX_Files_Unload();
+  if (!std::filesystem::exists("VX97.TPS")) test::MakeEmptyDatabase("VX97.TPS");
+
+  vx_ = test::StartWithoutSessionBus(program_.string(), {}, Environment());
+  ASSERT_NE(vx_, 0);
+  const ::Window root = DefaultRootWindow(display_);
+  ASSERT_TRUE(test::WaitUntil(
+      [&] {
+        return test::HasWindowTitled(display_, root, big) &&
+               test::HasWindowTitled(display_, root, small);
+      },
+      60s))
+      << "the script starts both programs";
+  EXPECT_TRUE(test::WaitUntil([&] { return Maximised(big); }, 15s))
+      << "the first program's window is maximised";
+  EXPECT_TRUE(test::WaitUntil([&] { return Minimised(small); }, 15s))
+      << "the second program's window is minimised";
+}
+
+}  // namespace
+}  // namespace vx
