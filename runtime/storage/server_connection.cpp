@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "runtime/storage/errors.h"
@@ -334,6 +335,38 @@ std::unordered_map<std::uint64_t, std::unique_ptr<ServerConnection>>& ThreadConn
 }
 
 }  // namespace
+
+std::string DescribeServer(const ServerSettings& settings) {
+  const auto or_env = [](const std::string& value, const char* variable, const char* fallback) {
+    if (!value.empty()) return value;
+    const char* env = std::getenv(variable);
+    return std::string(env && *env ? env : fallback);
+  };
+  std::string host = or_env(settings.host, "PGHOST", "");
+  host = host.empty() ? std::string("the local socket") : "host " + host;
+  const char* login = std::getenv("USER");
+  return host + ", port " + or_env(settings.port, "PGPORT", "5432") + ", database " +
+         or_env(settings.dbname, "PGDATABASE", login ? login : "");
+}
+
+std::string ReachServer(const ServerSettings& settings) {
+  const int code = ERRORCODE();
+  const std::string file = ERRORFILE();
+  const int driver_code = FILEERRORCODE();
+  const std::string driver_text = FILEERROR();
+  std::string reason;
+  {
+    ServerConnection probe(settings, 0);
+    if (probe.Ready({}) != kNoError) {
+      reason = FILEERROR();
+      const std::string prefix = "cannot connect to the database server: ";
+      if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+      if (reason.empty()) reason = "the database server gave no answer";
+    }
+  }
+  SetError(code, file, driver_code, driver_text);
+  return reason;
+}
 
 ServerConnection& ThreadServerConnection(const ServerSettings& settings, std::uint64_t store_id) {
   auto& slot = ThreadConnections()[store_id];

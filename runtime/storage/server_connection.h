@@ -135,6 +135,14 @@ class ServerConnection {
   int streamers_ = 0;
 };
 
+// The server as a person names it: "host db.example, port 5432, database varnodex" (libpq's
+// defaults for what the settings leave out); never the user or the password.
+std::string DescribeServer(const ServerSettings& settings);
+
+// Connects to the server once and lets go: "" when it answered, else why not in the server's
+// (or libpq's) own words, as FILEERROR() gives them; the thread's error is left as it was.
+std::string ReachServer(const ServerSettings& settings);
+
 // FILEERRORCODE() of a failure because the server cannot be reached or the connection to it
 // was lost (SQLSTATE 08006 read as a number in base 36, as other server errors are).
 inline constexpr int kServerUnreachable = 8 * 36 * 36 * 36 + 6;
