@@ -24,6 +24,7 @@
 #include "runtime/storage/data_file_check.h"
 #include "runtime/storage/errors.h"
 #include "runtime/storage/server_connection.h"
+#include "runtime/storage/server_store.h"
 #include "runtime/storage/stored_name.h"
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"
@@ -469,20 +470,19 @@ void WatchClock(DueTaskState& state, DueTaskTable& table) {
 void TellTasksUnreadable(DueTaskState& state, DueTaskFrame& frame) {
   // A database server that does not answer stops the scheduler until it does: no task can be
   // found due, none is lost, and the next check that reads goes on by itself.
-  if (ERRORCODE() == storage::kDriverError && FILEERRORCODE() == storage::kServerUnreachable) {
+  if (storage::ServerAway()) {
     frame.SetStatusText("Inactive: the database server cannot be reached",
                         ScriptQueue.Records() == 0);
     frame.SetTrayTip(std::string(PRODUCTNAME.clipped()) +
                      " - inactive: the database server cannot be reached");
     if (state.unreadable_told) return;
     state.unreadable_told = true;
+    // The one box of the outage: none when another part of the program has said it already.
+    if (!storage::FirstWordOfServerAway()) return;
     MessageBoxRequest box;
     box.icon = MessageIcon::Exclamation;
-    box.caption = "Database Server Not Reachable";
-    box.text =
-        "The tasks are kept on a database server, which cannot be reached: " + CLIP(FILEERROR()) +
-        ".\n\nThe scheduler is inactive until the server answers again; then it goes on "
-        "by itself, and tasks that fell due meanwhile are run as after any pause.";
+    box.caption = storage::kServerAwayCaption;
+    box.text = storage::ServerAwayText(FILEERROR());
     frame.ShowNotice(box);
     return;
   }
@@ -527,6 +527,7 @@ void CheckNextTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame
     TellTasksUnreadable(state, frame);
     return;
   }
+  if (state.unreadable_told) storage::ServerAnsweredAgain();
   state.unreadable_told = false;
   // A waiting run is tried again when no other task is due, the one tried longest ago first.
   if (retry != 0 && (found == Found::None || !IsDue())) {

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,6 +31,9 @@ std::string ServerText(const PqLibrary& pq, const ServerResult& result, PGconn* 
   if (!state.empty()) text += " (SQLSTATE " + state + ")";
   return text.empty() ? std::string("the database server gave no answer") : text;
 }
+
+// Set while the user has been told the server is away; a connection made clears it.
+std::atomic<bool> gServerAwayTold{false};
 
 // SQLSTATE classes as a number for FILEERRORCODE(): the five characters in base 36.
 int StateNumber(const std::string& state) {
@@ -178,6 +182,7 @@ int ServerConnection::Ready(const std::string& name) {
   }
   ++session_;
   checked_ = true;
+  ServerAnsweredAgain();
   return kNoError;
 }
 
@@ -335,6 +340,12 @@ std::unordered_map<std::uint64_t, std::unique_ptr<ServerConnection>>& ThreadConn
 }
 
 }  // namespace
+
+bool ServerAway() { return ERRORCODE() == kDriverError && FILEERRORCODE() == kServerUnreachable; }
+
+bool FirstWordOfServerAway() { return !gServerAwayTold.exchange(true); }
+
+void ServerAnsweredAgain() { gServerAwayTold = false; }
 
 std::string DescribeServer(const ServerSettings& settings) {
   const auto or_env = [](const std::string& value, const char* variable, const char* fallback) {

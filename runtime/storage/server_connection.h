@@ -147,6 +147,18 @@ std::string ReachServer(const ServerSettings& settings);
 // was lost (SQLSTATE 08006 read as a number in base 36, as other server errors are).
 inline constexpr int kServerUnreachable = 8 * 36 * 36 * 36 + 6;
 
+// Whether the calling thread's last file error is a failure to reach the server (or a
+// connection lost): FILEERRORCODE() is kServerUnreachable.
+bool ServerAway();
+
+// One word to the user per outage: true for the first caller since a connection to the server
+// was last made, false for every later one until a connection is made again. What reports a
+// failure to reach the server shows its box only when this answers true, so that the box that
+// stands is the only one.
+bool FirstWordOfServerAway();
+// The server answered (a connection made, or a read through it): the next outage is said again.
+void ServerAnsweredAgain();
+
 // Sets the thread's error from a failed result (or the connection's state when there is
 // none) and returns the runtime code: 40 a unique key, 32 a lock wait run out or a deadlock,
 // 5 a refusal, 2 a missing table, 90 anything else with the server's text.

@@ -231,6 +231,9 @@ class ServerStore final : public TableStore {
     return conn.Commit({});
   }
   void RollbackLogout() override { Thread().Rollback(); }
+  std::string Place() const override {
+    return "the database server (" + DescribeServer(settings_) + ")";
+  }
 
   ServerConnection& Thread() { return ThreadServerConnection(settings_, id_); }
   std::atomic<std::uint64_t>* Generation(const std::string& table) {
@@ -791,6 +794,18 @@ void ServerTable::RestoreState(const FileState& st) {
 }
 
 }  // namespace
+
+std::string ServerAwayText(std::string reason) {
+  const std::string prefix = "cannot connect to the database server: ";
+  if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+  while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+  const TableStore* store = InstalledTableStore();
+  return "The tasks are kept on " + (store ? store->Place() : std::string("a database server")) +
+         ", which cannot be reached: " + reason +
+         ".\n\nVarnodex waits for the server: the scheduler is inactive until it answers "
+         "again, then goes on by itself, and tasks that fell due meanwhile are run as after "
+         "any pause.  What could not be read or stored meanwhile can be done again then.";
+}
 
 std::string ServerTableName(const std::string& stored_name) {
   const StoredName stored = ParseStoredName(stored_name, Driver::TopSpeed);

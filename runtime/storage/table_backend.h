@@ -64,6 +64,9 @@ class TableStore {
   // at a ROLLBACK); Commit answers 0 or the runtime code of the failure, which undid it all.
   virtual int CommitLogout() = 0;
   virtual void RollbackLogout() = 0;
+  // Where the store keeps its tables, for messages: "the database server (host ..., port ...,
+  // database ...)".
+  virtual std::string Place() const = 0;
 };
 
 // Puts `store` in place for the whole process (nullptr: back to the data folder's files) and
