@@ -6,11 +6,13 @@
 #include <thread>
 
 #include "framework/window_manager.h"
+#include "program/shell/start_up_session.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/dates.h"
 #include "runtime/events.h"
 #include "runtime/pictures.h"
 #include "runtime/storage/server_store.h"  // the caption
+#include "runtime/window/properties.h"
 #include "runtime/window/window.h"
 
 namespace vx {
@@ -18,6 +20,8 @@ namespace {
 
 constexpr long kLookTick = 25;          // hundredths between two looks whether a try has ended
 constexpr int kTicksBetweenTries = 12;  // three seconds from the end of one try to the next
+constexpr long kTextWidth = 300;        // dialog units
+constexpr long kTextHeight = 110;
 
 // One try of the server on a thread of its own. The window may end before the try does (End
 // pressed while a connection waits out its time-out): the thread then finishes alone.
@@ -57,14 +61,14 @@ bool WaitForDataServer(const storage::ServerSettings& server, const ServerProbe&
       storage::DescribeServer(server) + "), which cannot be reached: " + first +
       "\n\nVarnodex waits for the server: it tries again every few seconds and starts by "
       "itself as soon as the server answers.  End closes Varnodex instead.";
-  std::string tried;
   bool answered = false;
   int idle_ticks = 0;
   std::optional<ServerTry> trying;
 
   Window window(storage::kServerAwayCaption);
-  window.Text(text).ReadOnly();
-  window.String(tried, "@s120");
+  // A box's width: the server's reason, and the last try's below it, wrap in the text.
+  std::string shown = text;
+  window.Text(shown).ReadOnly().Set(Prop::Width, kTextWidth).Set(Prop::Height, kTextHeight);
   Control& end = window.Button("&End");
   window.SetCancelButton(end);
 
@@ -73,6 +77,12 @@ bool WaitForDataServer(const storage::ServerSettings& server, const ServerProbe&
   manager.CancelControl = end;
   manager.On(EVENT_OpenWindow, [&] { window.Timer(kLookTick); });
   manager.On(EVENT_Timer, [&] {
+    // The session ended meanwhile: the start goes no further, as at its other questions.
+    if (StartUpSessionEnded()) {
+      window.Timer(0);
+      manager.PostClose();
+      return;
+    }
     if (!trying) {
       if (++idle_ticks >= kTicksBetweenTries) {
         idle_ticks = 0;
@@ -89,7 +99,7 @@ bool WaitForDataServer(const storage::ServerSettings& server, const ServerProbe&
       manager.PostClose();
       return;
     }
-    tried = "Tried again at " + FORMAT(CLOCK(), "@T4") + ": " + *outcome;
+    shown = text + "\n\nTried again at " + FORMAT(CLOCK(), "@T4") + ": " + *outcome;
     window.Display();
   });
   manager.Run();

@@ -4,8 +4,8 @@
 // Reachable") names the server (host, port, database) and its reason in its own words, and says
 // that Varnodex waits for it: the server is tried again every few seconds, on a thread of its
 // own so that the window stays live however long a try takes, and the window closes by itself
-// and the start goes on as soon as the server answers. "End" ends the program instead. No
-// table is opened meanwhile, so no other box comes.
+// and the start goes on as soon as the server answers. "End" ends the program instead, as the
+// end of the session (SIGTERM) does. No table is opened meanwhile, so no other box comes.
 #pragma once
 
 #include <functional>

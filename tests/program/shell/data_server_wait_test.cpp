@@ -68,8 +68,8 @@ TEST(DataServerWait, TheStartGoesOnByItselfOnceTheServerAnswers) {
   bool went_on = false;
   ui.Start([&] { went_on = WaitForDataServer(Team(), probe); });
   DriverWindow window = ui.WaitWindow(kCaption);
-  DriverControl tried = window.ControlNumber(2);
-  ui.WaitUntil([&] { return tried.Value().find("starting up") != std::string::npos; },
+  DriverControl text = window.ControlNumber(1);
+  ui.WaitUntil([&] { return text.Value().find("Tried again at") != std::string::npos; },
                "the second try said");
   ui.WaitClosed(window);
   ui.Finish();
