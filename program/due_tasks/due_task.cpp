@@ -234,6 +234,8 @@ StoredRun StoreRun(const DueTaskState& state, DueTaskTable& table, bool skipped)
       SCH.Description = "(Skipped) " + Description();
       SCH.Skipped = 1;
     }
+    // Whose run it was: the people of a team share one task, and its history copies.
+    SCH.User = GLO_USER.view();
     CurrentScheduleServices().AddTaskCopy();
     if (SAVESCRIPTS != 0 && SCH.ID != starting_id) written = CopyTaskScripts(starting_id);
   }
