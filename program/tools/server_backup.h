@@ -4,8 +4,8 @@
 // umask), each table's records counted on both sides. The dump is read back as any data folder
 // is; the server's administrator puts it back on the server with "vx-dbase --to-server" run in
 // that folder (members of the team may not make tables there), then sets the server up for the
-// team again (server_set_up.h), which grants the members the tables made anew. The server's own backup is the
-// way to keep everything else of the database.
+// team again (server_set_up.h), which grants the members the tables made anew. The server's
+// own backup is the way to keep everything else of the database.
 #pragma once
 
 #include <filesystem>
