@@ -82,7 +82,10 @@ ServerConnection::~ServerConnection() {
   Drop();
 }
 
-ServerResult ServerConnection::Exec(const char* sql) { return {pq_, pq_->exec(conn_, sql)}; }
+ServerResult ServerConnection::Exec(const char* sql) {
+  ++round_trips_;
+  return {pq_, pq_->exec(conn_, sql)};
+}
 
 void ServerConnection::Drop() {
   if (conn_) pq_->finish(conn_);
@@ -199,6 +202,7 @@ ServerResult ServerConnection::Run(const std::string& sql, const std::vector<std
   if (!statement_name) it = prepared_.find(sql);
   if (!statement_name && it == prepared_.end()) {
     const std::string statement = "vx" + std::to_string(prepared_.size() + 1);
+    ++round_trips_;
     ServerResult prepared(pq_, pq_->prepare(conn_, statement.c_str(), sql.c_str(), 0, nullptr));
     if (!prepared.ok()) {
       ServerFail(*pq_, prepared, conn_, name);
@@ -222,6 +226,7 @@ ServerResult ServerConnection::Run(const std::string& sql, const std::vector<std
     ServerResult savepoint = Exec("SAVEPOINT vx_guard");
     if (!savepoint.ok()) guarded = false;
   }
+  ++round_trips_;
   ServerResult result(
       pq_, pq_->exec_prepared(conn_, statement_name->c_str(), static_cast<int>(values.size()),
                               values.data(), nullptr, nullptr, 0));

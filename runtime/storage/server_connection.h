@@ -109,6 +109,9 @@ class ServerConnection {
   // Whether the connection is made and the server still answers it (no statement is sent).
   bool live() const { return conn_ && pq_->status(conn_) == CONNECTION_OK; }
   PGconn* raw() const { return conn_; }  // for the tests, which speak to the server directly
+  // Requests sent to the server and answered (statements, preparations, transaction ends): what
+  // each costs over a network is its round trip, which benchmarks and tests count.
+  std::uint64_t round_trips() const { return round_trips_; }
   int Commit(const std::string& name);
   void Rollback();
 
@@ -133,6 +136,7 @@ class ServerConnection {
   std::string txn_error_;
   std::string server_notice_;  // the server's last word on ending the session
   int streamers_ = 0;
+  std::uint64_t round_trips_ = 0;
 };
 
 // The server as a person names it: "host db.example, port 5432, database varnodex" (libpq's

@@ -79,6 +79,7 @@ struct TableState {
   int ahead_dir = 0;
   std::uint64_t ahead_generation = 0;
   std::size_t batch = 0;
+  std::size_t expect = 0;  // the caller's word on the next walk's reads (File::ExpectRows)
 
   // The walk queries by key, direction, bound, equality filter (an index into filters) and
   // batch size.
@@ -119,6 +120,7 @@ class ServerTable final : public TableBackend {
   int SetFromBuffer(int key) override;
   int SetEqual(int key, const std::vector<int>& fields) override;
   int Next() override { return Step(+1); }
+  void ExpectRows(std::size_t rows) override { state_.get().expect = rows; }
   int Previous() override { return Step(-1); }
   int Get(int key) override;
   int GetPosition(std::int64_t position) override;
@@ -524,13 +526,15 @@ int ServerTable::Step(int dir) {
   if (!have_ahead) {
     if (const int code = Conn().BeforeUse(s.name); code != kNoError) return code;
     // A walk that starts, turns or follows a write reads one row (the due-task check and a
-    // GET-like first read need no more); one that goes on reads kFirstBatch rows, then twice
-    // as many at each read.
+    // GET-like first read need no more), or as many as the caller said it will read; one that
+    // goes on reads kFirstBatch rows (or twice the first), then twice as many at each read.
     const bool continuing = s.ahead_dir == dir && s.ahead_pos == s.ahead_ids.size() &&
                             !s.ahead_ids.empty() && s.ahead_generation == generation;
     const std::size_t cap = std::max<std::size_t>(
         1, std::min(kMaxBatch, kMaxBatchBytes / std::max<std::size_t>(1, def_.record_size)));
-    s.batch = !continuing ? 1 : std::min(cap, s.batch <= 1 ? kFirstBatch : s.batch * 2);
+    s.batch = continuing ? std::min(cap, s.batch <= 1 ? kFirstBatch : s.batch * 2)
+                         : std::min(cap, std::max<std::size_t>(1, s.expect));
+    s.expect = 0;
     s.ahead_ids.clear();
     s.ahead_pos = 0;
     s.ahead_dir = dir;
