@@ -32,6 +32,7 @@ struct FileProblem {
   std::string key;         // the key's description, for DuplicateKey
   int code = 0;            // the runtime error code, 0 when none
   std::string error_text;  // the runtime's text for it (for 90: the driver's)
+  int driver_code = 0;     // for 90: the driver's code (FILEERRORCODE())
   std::string caption;
   std::string text;
 };

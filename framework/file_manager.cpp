@@ -86,6 +86,7 @@ int FileManager::Report(FileMessage message, int code, const std::string& key) c
   p.key = key;
   p.code = code;
   p.error_text = code == storage::kDriverError ? FILEERROR() : storage::ErrorText(code);
+  if (code == storage::kDriverError) p.driver_code = FILEERRORCODE();
   const std::string error = p.error_text + " (" + std::to_string(code) + ")";
   switch (message) {
     case FileMessage::OpenFailed:

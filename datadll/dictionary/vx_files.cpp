@@ -12,6 +12,9 @@
 #include "framework/error_class.h"
 #include "framework/file_error_sink.h"
 #include "runtime/ini_file.h"
+#include "runtime/storage/errors.h"
+#include "runtime/storage/server_connection.h"
+#include "runtime/storage/server_store.h"
 
 namespace vx {
 namespace {
@@ -37,6 +40,16 @@ class ErrorsInUseSink final : public FileErrorSink {
     if (problem.message == FileMessage::ConfirmDelete) {
       return errors->Show({problem.caption, problem.text, MessageIcon::Question,
                            BUTTON_YES | BUTTON_NO, BUTTON_YES}) == BUTTON_YES;
+    }
+    // A database server that cannot be reached is said in one box per outage, naming the server
+    // and its reason, however many tables and threads meet it until it answers again.
+    if (problem.code == storage::kDriverError &&
+        problem.driver_code == storage::kServerUnreachable) {
+      if (storage::FirstWordOfServerAway()) {
+        errors->Show({storage::kServerAwayCaption, storage::ServerAwayText(problem.error_text),
+                      MessageIcon::Exclamation, BUTTON_OK, BUTTON_OK});
+      }
+      return 0;
     }
     errors->Show({problem.caption, problem.text, MessageIcon::Exclamation, BUTTON_OK, BUTTON_OK});
     return 0;

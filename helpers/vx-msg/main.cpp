@@ -2,7 +2,9 @@
 //
 //   vx-msg ID=<n>
 //
-// Run in the data folder (the scheduler starts it there). Reads the MSGLINK record with that id
+// Run in the data folder (the scheduler starts it there), whose tables it reads where the
+// scheduler keeps them (the team's database server when the folder names one). Reads the MSGLINK
+// record with that id
 // and shows it in the program's own message window (title, text, Snooze, To Do, Close) until
 // that window is closed; the record is left as it is. The window repeats the alarm and snoozes
 // by the scheduler's settings, read from the same store. Without a display it runs headless.
@@ -18,9 +20,12 @@
 #include "datadll/dictionary/vx_files.h"
 #include "frontend/qt/run_with_qt.h"
 #include "program/admin/load_settings.h"
+#include "program/common/data_server.h"
 #include "program/due_tasks/show_task_message.h"
 #include "program/shell/install_program_services.h"
+#include "runtime/storage/errors.h"
 #include "runtime/storage/file.h"
+#include "runtime/storage/table_backend.h"
 
 namespace {
 
@@ -47,16 +52,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: vx-msg ID=<message number>\n");
     return 1;
   }
+  if (const std::string problem = vx::UseProgramTables(); !problem.empty()) {
+    std::fprintf(stderr, "vx-msg: %s\n", problem.c_str());
+    return 2;
+  }
   int status = 2;
   const int run = vx::qt::RunWithQt(argc, argv, [id, &status] {
     vx::VX_Files_Load();
     vx::storage::File& file = vx::storage::File::For(vx::MSGLINK_TABLE());
     bool found = false;
+    std::string why;  // not there, or the table could not be read: which, in its own words
+    const auto note_failure = [&why] {
+      if (vx::ERRORCODE() != vx::storage::kRecordNotFound)
+        why = " (" + (vx::FILEERROR().empty() ? vx::ERROR() : vx::FILEERROR()) + ")";
+    };
     if (file.Open(vx::storage::kReadWriteDenyNone) == 0) {
       vx::ML = vx::MSGLINK_RECORD{};
       vx::ML.ID = static_cast<std::int32_t>(id);
       found = file.Get(vx::ML_K_ID) == 0;
+      if (!found) note_failure();
       file.Close();
+    } else {
+      note_failure();
     }
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -74,9 +91,10 @@ int main(int argc, char** argv) {
                               false);
       status = 0;
     } else {
-      std::fprintf(stderr, "vx-msg: no message %ld\n", id);
+      std::fprintf(stderr, "vx-msg: no message %ld%s\n", id, why.c_str());
     }
     vx::VX_Files_Unload();
   });
+  vx::storage::InstallTableStore(nullptr);
   return status != 0 ? status : run;
 }

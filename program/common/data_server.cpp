@@ -84,6 +84,11 @@ DataServerChoice FromPathsIni(const std::filesystem::path& paths, const std::str
   return out;
 }
 
+std::optional<storage::ServerSettings>& ChosenServer() {
+  static std::optional<storage::ServerSettings> server;
+  return server;
+}
+
 }  // namespace
 
 DataServerChoice DataServerOf(const std::filesystem::path& folder) {
@@ -100,14 +105,25 @@ bool NamesDataServer(const std::filesystem::path& folder) {
   return choice.settings.has_value() || !choice.problem.empty();
 }
 
-bool UseDataServer() {
+std::string UseProgramTables() {
   const DataServerChoice choice = DataServerOf(std::filesystem::current_path());
-  if (!choice.problem.empty()) {
-    MESSAGE(choice.problem, "Database Server", MessageIcon::Exclamation);
-    return false;
+  ChosenServer().reset();
+  if (choice.problem.empty() && choice.settings) {
+    storage::InstallTableStore(storage::MakeServerStore(*choice.settings));
+    ChosenServer() = choice.settings;
   }
-  if (choice.settings) storage::InstallTableStore(storage::MakeServerStore(*choice.settings));
-  return true;
+  return choice.problem;
+}
+
+const storage::ServerSettings* ProgramTablesServer() {
+  return storage::InstalledTableStore() && ChosenServer() ? &*ChosenServer() : nullptr;
+}
+
+bool UseDataServer() {
+  const std::string problem = UseProgramTables();
+  if (problem.empty()) return true;
+  MESSAGE(problem, "Database Server", MessageIcon::Exclamation);
+  return false;
 }
 
 }  // namespace vx

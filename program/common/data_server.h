@@ -35,4 +35,14 @@ bool NamesDataServer(const std::filesystem::path& folder);
 // answers false: the program must not go on with an empty database of files instead.
 bool UseDataServer();
 
+// For a helper program run in the data folder (the message, backup and maintenance programs),
+// called once at start before any table opens: its tables are then where the program keeps
+// them, the server's when the folder names one. Answers "" or why the folder's choice cannot be
+// used; the helper says so and ends, never reading the folder's own files in the server's place.
+std::string UseProgramTables();
+
+// The server whose tables UseProgramTables (or UseDataServer) put in place; nullptr while the
+// tables are the data folder's files.
+const storage::ServerSettings* ProgramTablesServer();
+
 }  // namespace vx

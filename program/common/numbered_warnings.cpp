@@ -5,6 +5,8 @@
 #include "program/windows/program_errors.h"
 #include "runtime/fixed_string.h"
 #include "runtime/storage/errors.h"
+#include "runtime/storage/server_connection.h"
+#include "runtime/storage/server_store.h"
 #include "runtime/storage/stored_name.h"
 #include "runtime/text_functions.h"
 
@@ -215,6 +217,16 @@ unsigned ShowNumberedWarning(int number, std::string_view text1, std::string_vie
     if (candidate.number == number) w = &candidate;
   }
   if (!w) return 0;
+  // A database server that cannot be reached is said in one box per outage, naming the server
+  // and its reason, whichever warning the failure would have shown.
+  if (storage::ServerAway() && !w->halt) {
+    TakeError();
+    if (storage::FirstWordOfServerAway()) {
+      ProgramErrors().Show({storage::kServerAwayCaption, storage::ServerAwayText(FILEERROR()),
+                            MessageIcon::Exclamation, BUTTON_OK, BUTTON_OK});
+    }
+    return w->default_button;
+  }
   const Slot error = TakeError();
   const std::string error_text = Describe(error);
   const bool down = ClipView(text2) == "Down";

@@ -23,7 +23,9 @@ std::string WarningErrorText();
 // whose text1 is the probable cause) the file of the error shown, by its path on disk. A
 // warning that ends the program halts through the error object
 // after it is shown (warning 2 only when the answer is No). An unknown number shows nothing
-// and returns 0.
+// and returns 0. A failure to reach the database server shows, in place of a warning that
+// does not end the program, the one box of the outage (storage::FirstWordOfServerAway), and
+// answers the warning's default button.
 unsigned ShowNumberedWarning(int number, std::string_view text1 = {}, std::string_view text2 = {});
 unsigned ShowNamedWarning(int number, std::string_view text);
 unsigned ShowPlainWarning(int number);

@@ -26,6 +26,7 @@
 #include "runtime/pictures.h"
 #include "runtime/storage/errors.h"
 #include "runtime/storage/server_connection.h"
+#include "runtime/storage/server_store.h"
 #include "runtime/storage/stored_name.h"
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"
@@ -227,6 +228,8 @@ StoredRun StoreRun(const DueTaskState& state, DueTaskTable& table, bool skipped)
       SCH.Description = "(Skipped) " + Description();
       SCH.Skipped = 1;
     }
+    // Whose run it was: the people of a team share one task, and its history copies.
+    SCH.User = GLO_USER.view();
     CurrentScheduleServices().AddTaskCopy();
     if (SAVESCRIPTS != 0 && SCH.ID != starting_id) written = CopyTaskScripts(starting_id);
   }
@@ -497,12 +500,12 @@ void TellTasksUnreadable(DueTaskState& state, DueTaskFrame& frame, const TaskTab
                      " - inactive: the database server cannot be reached");
     if (state.unreadable_told) return;
     state.unreadable_told = true;
+    // The one box of the outage: none when another part of the program has said it already.
+    if (!storage::FirstWordOfServerAway()) return;
     MessageBoxRequest box;
     box.icon = MessageIcon::Exclamation;
-    box.caption = "Database Server Not Reachable";
-    box.text = "The tasks are kept on a database server, which cannot be reached: " + fault.error +
-               ".\n\nThe scheduler is inactive until the server answers again; then it goes on "
-               "by itself, and tasks that fell due meanwhile are run as after any pause.";
+    box.caption = storage::kServerAwayCaption;
+    box.text = storage::ServerAwayText(fault.error);
     frame.ShowNotice(box);
     return;
   }
@@ -548,6 +551,8 @@ void CheckNextTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame
     TellTasksUnreadable(state, frame, LastFileFault());
     return;
   }
+  // The tasks were read: a server that was away answers again.
+  if (state.unreadable_told) storage::ServerAnsweredAgain();
   // A damaged key may read as if no task were there: what a write met says otherwise. A run
   // waiting to be stored is tried still: once it is stored, the table takes writes again.
   const std::optional<TaskTableFault>& damage = TaskTableDamage();

@@ -13,6 +13,7 @@
 #include "program/reports/schedule_work_file.h"
 #include "program/shell/data_folder_access.h"
 #include "program/shell/data_folder_lock.h"
+#include "program/shell/data_server_wait.h"
 #include "program/shell/install_program_services.h"
 #include "program/shell/main_frame.h"
 #include "program/shell/named_data_folder.h"
@@ -120,7 +121,9 @@ void ProgramBody() {
   WarnWhenDataFolderOpenToOthers();
   WarnWhenDataFolderOnNetwork();
   // Before any table opens: the tables of a folder that names a server are the server's.
-  if (!UseDataServer()) {
+  // A server that does not answer is one window that waits for it, before any table opens.
+  if (!UseDataServer() || (ProgramTablesServer() && !WaitForDataServer(*ProgramTablesServer()))) {
+    storage::InstallTableStore(nullptr);
     StopWatchingStartUpSession();
     ReleaseDataFolder();
     return;

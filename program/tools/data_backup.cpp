@@ -211,15 +211,20 @@ std::string UnrestorableDatabase(const EarlierBackup& backup) {
 
 }  // namespace
 
+fs::path NewBackupFolder(const fs::path& data, std::string& error) {
+  const int root = OpenBackupRoot(data, error);
+  if (root < 0) return {};
+  const std::string dated = MakeDatedFolder(root, data / "Backup", error);
+  ::close(root);
+  if (dated.empty()) return {};
+  return data / "Backup" / dated;
+}
+
 BackupOutcome BackUpDataFiles(const fs::path& data, const std::vector<std::string>& names,
                               const CopyProgress& progress) {
   BackupOutcome outcome;
-  const int root = OpenBackupRoot(data, outcome.error);
-  if (root < 0) return outcome;
-  const std::string dated = MakeDatedFolder(root, data / "Backup", outcome.error);
-  ::close(root);
-  if (dated.empty()) return outcome;
-  const fs::path folder = data / "Backup" / dated;
+  const fs::path folder = NewBackupFolder(data, outcome.error);
+  if (folder.empty()) return outcome;
   outcome.folder = folder;
   std::vector<fs::path> files;
   std::uintmax_t total = 0;

@@ -35,6 +35,10 @@ BackupOutcome BackUpDataFiles(const std::filesystem::path& data,
                               const std::vector<std::string>& names,
                               const CopyProgress& progress = {});
 
+// Makes a new dated folder below the data folder's "Backup", as BackUpDataFiles does; empty
+// (and `error`) when it cannot.
+std::filesystem::path NewBackupFolder(const std::filesystem::path& data, std::string& error);
+
 struct EarlierBackup {
   std::string name;  // the folder's name ("2026-12-10-2")
   std::filesystem::path folder;

@@ -238,6 +238,13 @@ MaintenanceReport MaintainDataFiles(const fs::path& data, const MaintenanceProgr
 }
 
 std::string MaintenanceSummary(const MaintenanceReport& report) {
+  if (!report.server.empty()) {
+    if (!report.ok())
+      return "Problems were found in the tables on the database server (" + report.server +
+             "): " + Joined(report.problems) + ".";
+    return "The " + std::to_string(report.tables.size()) + " tables on the database server (" +
+           report.server + ") open and are counted.  The server keeps their keys and space itself.";
+  }
   if (report.files.empty()) return "There are no data files in this folder.";
   const std::string files = std::to_string(report.files.size()) +
                             (report.files.size() == 1 ? " data file" : " data files");

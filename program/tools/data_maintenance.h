@@ -24,6 +24,7 @@ struct MaintenanceReport {
   std::vector<std::string> repaired;  // "VX97.TPS: ..." damage the rebuilt keys mended
   std::vector<std::string> problems;  // "VX97.TPS: ..." what is still wrong, or could not be done
   std::uintmax_t bytes_before = 0, bytes_after = 0;
+  std::string server;  // the database server the tables are on ("" the folder's files)
   bool ok() const { return problems.empty(); }
 };
 

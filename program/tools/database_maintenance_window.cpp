@@ -7,6 +7,7 @@
 #include "platform/process.h"
 #include "program/tools/data_backup.h"
 #include "program/tools/data_maintenance.h"
+#include "program/tools/server_maintenance.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/events.h"
 #include "runtime/window/dialogs.h"
@@ -36,7 +37,8 @@ std::string Holder(const std::vector<FolderUser>& users) {
 
 }  // namespace
 
-bool DatabaseMaintenance(platform::ProcessLauncher& launcher, const fs::path& vx_program) {
+bool DatabaseMaintenance(platform::ProcessLauncher& launcher, const fs::path& vx_program,
+                         const storage::ServerSettings* server) {
   const fs::path data = fs::current_path();
   std::string status;
   TableList tables;
@@ -70,7 +72,7 @@ bool DatabaseMaintenance(platform::ProcessLauncher& launcher, const fs::path& vx
       status = what + "...";
       window.Display();
     };
-    const MaintenanceReport report = MaintainDataFiles(data, progress);
+    const MaintenanceReport report = MaintainProgramTables(data, server, progress);
     bar.Hide();
     tables.rows = report.tables;
     list.Display();

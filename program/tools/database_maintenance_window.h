@@ -8,13 +8,19 @@
 
 namespace vx {
 
+namespace storage {
+struct ServerSettings;
+}
+
 namespace platform {
 class ProcessLauncher;
 }
 
 // Runs the window on the calling runtime thread until it is closed; answers whether the
 // maintenance ran and found every file sound. "Start VX" starts `vx_program` in the folder.
+// With `server`, the program's tables are that server's (see server_maintenance.h).
 bool DatabaseMaintenance(platform::ProcessLauncher& launcher,
-                         const std::filesystem::path& vx_program);
+                         const std::filesystem::path& vx_program,
+                         const storage::ServerSettings* server = nullptr);
 
 }  // namespace vx

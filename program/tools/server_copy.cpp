@@ -35,6 +35,12 @@ std::string Why(const std::string& what) {
 
 CopyReport CopyTables(const storage::ServerSettings& server, CopyDirection direction) {
   CopyReport report;
+  // A server away, or a login it refuses, is one problem, not one per table.
+  if (const std::string why = storage::ReachServer(server); !why.empty()) {
+    report.problems.push_back("the database server (" + storage::DescribeServer(server) +
+                              ") cannot be reached: " + why);
+    return report;
+  }
   const std::shared_ptr<storage::TableStore> store = storage::MakeServerStore(server);
   for (const storage::TableDef* def : DictionaryTables()) {
     if (def->driver != storage::Driver::TopSpeed) continue;

@@ -6,7 +6,8 @@
 // source does not have is left alone on the target. Each table's records are counted on both
 // sides after its copy, and a difference is a problem of the report. Text files (the event
 // log, export files) stay in the data folder and are not copied. No program may use the data
-// folder or the server's tables meanwhile.
+// folder or the server's tables meanwhile. A server that cannot be reached, or refuses the
+// login, is the report's one problem and nothing is copied.
 #pragma once
 
 #include <string>

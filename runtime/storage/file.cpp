@@ -667,6 +667,9 @@ int File::Next() {
   if (TableBackend* b = Backend()) return b->Next();
   return Step(*this, state(), def_, +1);
 }
+void File::ExpectRows(std::size_t rows) {
+  if (TableBackend* b = Backend()) b->ExpectRows(rows);
+}
 int File::Previous() {
   if (TableBackend* b = Backend()) return b->Previous();
   return Step(*this, state(), def_, -1);

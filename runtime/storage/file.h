@@ -8,6 +8,7 @@
 // returns the runtime error code it sets (0 on success; see errors.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -82,6 +83,11 @@ class File {
   int SetEqual(const KeyDef& key, const std::vector<int>& fields);
   int Next();
   int Previous();
+  // The caller will read about `rows` records of the walk it starts next (a list reads its
+  // whole range): on a database server that walk's first read fetches that many at once, one
+  // round trip where growing batches would take several. A hint only: the records read and
+  // their order are the same; the data folder's files ignore it.
+  void ExpectRows(std::size_t rows);
 
   int Get(const KeyDef& key);              // by the buffer's key values; 35 when missing
   int GetPosition(std::int64_t position);  // by a value POSITION returned; 35 when gone

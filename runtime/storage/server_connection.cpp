@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/trimmed.h"
@@ -30,6 +32,9 @@ std::string ServerText(const PqLibrary& pq, const ServerResult& result, PGconn* 
   if (!state.empty()) text += " (SQLSTATE " + state + ")";
   return text.empty() ? std::string("the database server gave no answer") : text;
 }
+
+// Set while the user has been told the server is away; a connection made clears it.
+std::atomic<bool> gServerAwayTold{false};
 
 // SQLSTATE classes as a number for FILEERRORCODE(): the five characters in base 36.
 int StateNumber(const std::string& state) {
@@ -78,7 +83,10 @@ ServerConnection::~ServerConnection() {
   Drop();
 }
 
-ServerResult ServerConnection::Exec(const char* sql) { return {pq_, pq_->exec(conn_, sql)}; }
+ServerResult ServerConnection::Exec(const char* sql) {
+  ++round_trips_;
+  return {pq_, pq_->exec(conn_, sql)};
+}
 
 void ServerConnection::Drop() {
   if (conn_) pq_->finish(conn_);
@@ -179,6 +187,7 @@ int ServerConnection::Ready(const std::string& name) {
   }
   ++session_;
   checked_ = true;
+  ServerAnsweredAgain();
   return kNoError;
 }
 
@@ -195,6 +204,7 @@ ServerResult ServerConnection::Run(const std::string& sql, const std::vector<std
   if (!statement_name) it = prepared_.find(sql);
   if (!statement_name && it == prepared_.end()) {
     const std::string statement = "vx" + std::to_string(prepared_.size() + 1);
+    ++round_trips_;
     ServerResult prepared(pq_, pq_->prepare(conn_, statement.c_str(), sql.c_str(), 0, nullptr));
     if (!prepared.ok()) {
       ServerFail(*pq_, prepared, conn_, name);
@@ -218,6 +228,7 @@ ServerResult ServerConnection::Run(const std::string& sql, const std::vector<std
     ServerResult savepoint = Exec("SAVEPOINT vx_guard");
     if (!savepoint.ok()) guarded = false;
   }
+  ++round_trips_;
   ServerResult result(
       pq_, pq_->exec_prepared(conn_, statement_name->c_str(), static_cast<int>(values.size()),
                               values.data(), nullptr, nullptr, 0));
@@ -336,6 +347,44 @@ std::unordered_map<std::uint64_t, std::unique_ptr<ServerConnection>>& ThreadConn
 }
 
 }  // namespace
+
+bool ServerAway() { return ERRORCODE() == kDriverError && FILEERRORCODE() == kServerUnreachable; }
+
+bool FirstWordOfServerAway() { return !gServerAwayTold.exchange(true); }
+
+void ServerAnsweredAgain() { gServerAwayTold = false; }
+
+std::string DescribeServer(const ServerSettings& settings) {
+  const auto or_env = [](const std::string& value, const char* variable, const char* fallback) {
+    if (!value.empty()) return value;
+    const char* env = std::getenv(variable);
+    return std::string(env && *env ? env : fallback);
+  };
+  std::string host = or_env(settings.host, "PGHOST", "");
+  host = host.empty() ? std::string("the local socket") : "host " + host;
+  const char* login = std::getenv("USER");
+  return host + ", port " + or_env(settings.port, "PGPORT", "5432") + ", database " +
+         or_env(settings.dbname, "PGDATABASE", login ? login : "");
+}
+
+std::string ReachServer(const ServerSettings& settings) {
+  const int code = ERRORCODE();
+  const std::string file = ERRORFILE();
+  const int driver_code = FILEERRORCODE();
+  const std::string driver_text = FILEERROR();
+  std::string reason;
+  {
+    ServerConnection probe(settings, 0);
+    if (probe.Ready({}) != kNoError) {
+      reason = FILEERROR();
+      const std::string prefix = "cannot connect to the database server: ";
+      if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+      if (reason.empty()) reason = "the database server gave no answer";
+    }
+  }
+  SetError(code, file, driver_code, driver_text);
+  return reason;
+}
 
 ServerConnection& ThreadServerConnection(const ServerSettings& settings, std::uint64_t store_id) {
   auto& slot = ThreadConnections()[store_id];

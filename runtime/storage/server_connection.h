@@ -109,6 +109,9 @@ class ServerConnection {
   // Whether the connection is made and the server still answers it (no statement is sent).
   bool live() const { return conn_ && pq_->status(conn_) == CONNECTION_OK; }
   PGconn* raw() const { return conn_; }  // for the tests, which speak to the server directly
+  // Requests sent to the server and answered (statements, preparations, transaction ends): what
+  // each costs over a network is its round trip, which benchmarks and tests count.
+  std::uint64_t round_trips() const { return round_trips_; }
   int Commit(const std::string& name);
   void Rollback();
 
@@ -133,11 +136,32 @@ class ServerConnection {
   std::string txn_error_;
   std::string server_notice_;  // the server's last word on ending the session
   int streamers_ = 0;
+  std::uint64_t round_trips_ = 0;
 };
+
+// The server as a person names it: "host db.example, port 5432, database varnodex" (libpq's
+// defaults for what the settings leave out); never the user or the password.
+std::string DescribeServer(const ServerSettings& settings);
+
+// Connects to the server once and lets go: "" when it answered, else why not in the server's
+// (or libpq's) own words, as FILEERROR() gives them; the thread's error is left as it was.
+std::string ReachServer(const ServerSettings& settings);
 
 // FILEERRORCODE() of a failure because the server cannot be reached or the connection to it
 // was lost (SQLSTATE 08006 read as a number in base 36, as other server errors are).
 inline constexpr int kServerUnreachable = 8 * 36 * 36 * 36 + 6;
+
+// Whether the calling thread's last file error is a failure to reach the server (or a
+// connection lost): FILEERRORCODE() is kServerUnreachable.
+bool ServerAway();
+
+// One word to the user per outage: true for the first caller since a connection to the server
+// was last made, false for every later one until a connection is made again. What reports a
+// failure to reach the server shows its box only when this answers true, so that the box that
+// stands is the only one.
+bool FirstWordOfServerAway();
+// The server answered (a connection made, or a read through it): the next outage is said again.
+void ServerAnsweredAgain();
 
 // Sets the thread's error from a failed result (or the connection's state when there is
 // none) and returns the runtime code: 40 a unique key, 32 a lock wait run out or a deadlock,

@@ -79,6 +79,7 @@ struct TableState {
   int ahead_dir = 0;
   std::uint64_t ahead_generation = 0;
   std::size_t batch = 0;
+  std::size_t expect = 0;  // the caller's word on the next walk's reads (File::ExpectRows)
 
   // The walk queries by key, direction, bound, equality filter (an index into filters) and
   // batch size.
@@ -119,6 +120,7 @@ class ServerTable final : public TableBackend {
   int SetFromBuffer(int key) override;
   int SetEqual(int key, const std::vector<int>& fields) override;
   int Next() override { return Step(+1); }
+  void ExpectRows(std::size_t rows) override { state_.get().expect = rows; }
   int Previous() override { return Step(-1); }
   int Get(int key) override;
   int GetPosition(std::int64_t position) override;
@@ -231,6 +233,9 @@ class ServerStore final : public TableStore {
     return conn.Commit({});
   }
   void RollbackLogout() override { Thread().Rollback(); }
+  std::string Place() const override {
+    return "the database server (" + DescribeServer(settings_) + ")";
+  }
 
   ServerConnection& Thread() { return ThreadServerConnection(settings_, id_); }
   std::atomic<std::uint64_t>* Generation(const std::string& table) {
@@ -521,13 +526,15 @@ int ServerTable::Step(int dir) {
   if (!have_ahead) {
     if (const int code = Conn().BeforeUse(s.name); code != kNoError) return code;
     // A walk that starts, turns or follows a write reads one row (the due-task check and a
-    // GET-like first read need no more); one that goes on reads kFirstBatch rows, then twice
-    // as many at each read.
+    // GET-like first read need no more), or as many as the caller said it will read; one that
+    // goes on reads kFirstBatch rows (or twice the first), then twice as many at each read.
     const bool continuing = s.ahead_dir == dir && s.ahead_pos == s.ahead_ids.size() &&
                             !s.ahead_ids.empty() && s.ahead_generation == generation;
     const std::size_t cap = std::max<std::size_t>(
         1, std::min(kMaxBatch, kMaxBatchBytes / std::max<std::size_t>(1, def_.record_size)));
-    s.batch = !continuing ? 1 : std::min(cap, s.batch <= 1 ? kFirstBatch : s.batch * 2);
+    s.batch = continuing ? std::min(cap, s.batch <= 1 ? kFirstBatch : s.batch * 2)
+                         : std::min(cap, std::max<std::size_t>(1, s.expect));
+    s.expect = 0;
     s.ahead_ids.clear();
     s.ahead_pos = 0;
     s.ahead_dir = dir;
@@ -791,6 +798,18 @@ void ServerTable::RestoreState(const FileState& st) {
 }
 
 }  // namespace
+
+std::string ServerAwayText(std::string reason) {
+  const std::string prefix = "cannot connect to the database server: ";
+  if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+  while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+  const TableStore* store = InstalledTableStore();
+  return "The tasks are kept on " + (store ? store->Place() : std::string("a database server")) +
+         ", which cannot be reached: " + reason +
+         ".\n\nVarnodex waits for the server: the scheduler is inactive until it answers "
+         "again, then goes on by itself, and tasks that fell due meanwhile are run as after "
+         "any pause.  What could not be read or stored meanwhile can be done again then.";
+}
 
 std::string ServerTableName(const std::string& stored_name) {
   const StoredName stored = ParseStoredName(stored_name, Driver::TopSpeed);

@@ -26,6 +26,12 @@ std::shared_ptr<TableStore> MakeServerStore(const ServerSettings& settings);
 // The server table name of a TopSpeed stored name ("VX97\!s" -> "VX97!S").
 std::string ServerTableName(const std::string& stored_name);
 
+// The one box of a server that cannot be reached (FirstWordOfServerAway): it names the
+// installed store's server and `reason`, the server's (or libpq's) own words, and says that the
+// program waits for the server and goes on when it answers.
+inline constexpr const char* kServerAwayCaption = "Database Server Not Reachable";
+std::string ServerAwayText(std::string reason);
+
 // The calling thread's connection of the installed server store (nullptr when the installed
 // store is none or not a server's): for work of the program's own on the server's tables.
 ServerConnection* InstalledServerConnection();

@@ -17,6 +17,8 @@
 #include "runtime/file_stamp.h"
 #include "runtime/fixed_string.h"
 #include "runtime/storage/open_burst.h"
+#include "runtime/storage/server_store.h"
+#include "runtime/storage/table_backend.h"
 
 namespace vx::storage {
 namespace {
@@ -196,6 +198,10 @@ std::string ResolveOnDisk(const std::string& path) { return ResolveName(path).pa
 
 std::string FileOnDisk(std::string_view stored, Driver driver) {
   if (ClipView(stored).empty()) return {};
+  // A table kept on a database server is named there, with the server: the data folder holds
+  // no file of it that the user could look for.
+  if (const TableStore* store = InstalledTableStore(); store && driver == Driver::TopSpeed)
+    return "table " + ServerTableName(std::string(ClipView(stored))) + " on " + store->Place();
   const std::string path = ResolveOnDisk(ParseStoredName(stored, driver).path);
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);

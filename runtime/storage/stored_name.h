@@ -36,7 +36,8 @@ ResolvedName ResolveName(const std::string& path);
 
 // The file a stored name stands for, as the user finds it: its absolute path on disk
 // ("VX97\!s" in /data is "/data/VX97.TPS"). Messages name it rather than the stored name.
-// Empty for an empty name.
+// Empty for an empty name. While a database server keeps the tables (table_backend.h), a
+// table's name there and the server: "table VX97!S on the database server (host ...)".
 std::string FileOnDisk(std::string_view stored, Driver driver = Driver::TopSpeed);
 
 }  // namespace vx::storage

@@ -9,6 +9,7 @@
 // The thread's LOGOUT transaction spans the store's tables: COMMIT and ROLLBACK end it there.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ class TableBackend {
   virtual int SetFromBuffer(int key) = 0;
   virtual int SetEqual(int key, const std::vector<int>& fields) = 0;
   virtual int Next() = 0;
+  // File::ExpectRows: how many records the caller will read of the walk it starts next.
+  virtual void ExpectRows(std::size_t /*rows*/) {}
   virtual int Previous() = 0;
   virtual int Get(int key) = 0;
   virtual int GetPosition(std::int64_t position) = 0;
@@ -64,6 +67,9 @@ class TableStore {
   // at a ROLLBACK); Commit answers 0 or the runtime code of the failure, which undid it all.
   virtual int CommitLogout() = 0;
   virtual void RollbackLogout() = 0;
+  // Where the store keeps its tables, for messages: "the database server (host ..., port ...,
+  // database ...)".
+  virtual std::string Place() const = 0;
 };
 
 // Puts `store` in place for the whole process (nullptr: back to the data folder's files) and

@@ -12,7 +12,13 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class DueTaskServerTest : public DueTaskTest {};
+class DueTaskServerTest : public DueTaskTest {
+ protected:
+  void SetUp() override {
+    DueTaskTest::SetUp();
+    storage::ServerAnsweredAgain();  // an outage another test met is over
+  }
+};
 
 TEST_F(DueTaskServerTest, AServerThatCannotBeReachedShowsTheSchedulerInactiveUntilItAnswers) {
   AddTask(1, "Run Program", kDay, kNoon);
@@ -24,6 +30,7 @@ TEST_F(DueTaskServerTest, AServerThatCannotBeReachedShowsTheSchedulerInactiveUnt
   ASSERT_EQ(frame.notices.size(), 1u);
   EXPECT_EQ(frame.notices[0].caption, "Database Server Not Reachable");
   EXPECT_NE(frame.notices[0].text.find("goes on by itself"), std::string::npos);
+  EXPECT_NE(frame.notices[0].text.find("Varnodex waits for the server"), std::string::npos);
   EXPECT_TRUE(messages.shown.empty());  // no question holds the tick
   EXPECT_TRUE(processes.requests.empty());
 

@@ -189,6 +189,11 @@ TEST_F(DueTaskTest, DueTaskRunsMovesOnAndLeavesAHistoryCopy) {
   BROWSESCHEDULETHREADQUEUE.buffer.BROWSESCHEDULETHREAD = 9;
   BROWSESCHEDULETHREADQUEUE.Add();
   SCHEDULE_RECORD& task = AddTask(1, "Run Program", kDay, kNoon + 30 * 100);  // due this minute
+  task.User = "ann";  // who made it; bob runs it
+  GLO_USER = "bob";
+  struct Restore {
+    ~Restore() { GLO_USER.clear(); }
+  } restore;
   task.AdvanceWarnDate = kDay - 1;
   task.AdvanceWarnTime = kNoon - 60 * kMinute;
   task.AdvanceWarned = 1;
@@ -219,6 +224,8 @@ TEST_F(DueTaskTest, DueTaskRunsMovesOnAndLeavesAHistoryCopy) {
   EXPECT_EQ(copies[0].Disabled, 1);
   EXPECT_EQ(copies[0].Skipped, 0);
   EXPECT_EQ(copies[0].Message, "Message 1");
+  EXPECT_EQ(copies[0].User, "bob");  // whose run it was
+  EXPECT_EQ(moved.User, "ann");
   EXPECT_TRUE(steps.Task(copies[0].ID).empty());  // scripts are not copied unless kept
 
   EXPECT_EQ(frame.events,
