@@ -27,6 +27,7 @@ ReportWriter::Laid ReportWriter::Lay(const Band& band) const {
   Laid laid;
   laid.height = band.height;
   for (const BandItem& item : band.items) {
+    if (item.shown && !item.shown()) continue;
     PageItem out;
     out.x = layout_.left + item.x;
     out.y = item.y;

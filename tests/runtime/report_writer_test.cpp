@@ -247,6 +247,28 @@ TEST(ReportWriter, TextsKeepWithinTheirWidthAndThePage) {
   EXPECT_EQ(FitText("ab", 10, ReportFont{}, measure), "");
 }
 
+// An item made under a condition prints only while the condition holds when its band prints;
+// the items made after When({}) always print.
+TEST(ReportWriter, ItemsUnderAConditionPrintOnlyWhileItHolds) {
+  ReportLayout layout;
+  bool weekly = true;
+  std::uint8_t monday = 1;
+  layout.detail.When([&] { return weekly; })
+      .Check("Monday", monday, 0, 0)
+      .Text("Every week", 1000, 0)
+      .When({})
+      .Text("Always", 3000, 0);
+  ReportWriter writer(layout);
+  writer.PrintDetail();
+  weekly = false;
+  writer.PrintDetail();
+  const PageImageQueue queue = writer.End();
+  ASSERT_EQ(queue.size(), 1u);
+  std::vector<std::string> texts;
+  for (const PageItem& item : queue.pages[0].items) texts.push_back(item.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Monday", "Every week", "Always", "Always"}));
+}
+
 struct WrapCase {
   const char* text;
   int characters;  // the line's width in characters of the fixed metric
