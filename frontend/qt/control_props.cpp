@@ -256,6 +256,13 @@ void ApplyControlProp(WindowItem& item, const QWidget* window, Prop prop,
     case Prop::Hide:
       ApplyHidden(item, On(value), window);
       break;
+    case Prop::KeepPlace:
+      if (w && w != window) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(On(value));
+        w->setSizePolicy(policy);
+      }
+      break;
     case Prop::Disable:
       if (item.tabs)
         item.tabs->setTabEnabled(item.index, !On(value));

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -455,6 +456,65 @@ TEST(QtLayout, HidingAPagesOnlyTextLeavesItsOptionBoxAsHighAsItsRows) {
         EXPECT_LE(option_height, option_needs + 4) << "the option box takes no spare height";
       });
   EXPECT_EQ(status, 0);
+}
+
+// A row that keeps its place (the task form's days, weeks and repeat rows) leaves its room
+// empty when hidden: the field below it stays where it was, while a row hidden without it
+// gives its room up.
+TEST(QtLayout, AHiddenRowThatKeepsItsPlaceMovesNothingBelowIt) {
+  REQUIRE_QT_DISPLAY();
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept" : "not kept");
+    const int status = RunAsUser(
+        [keep] {
+          std::uint8_t monday = 0, friday = 0;
+          std::string start;
+          Window w("Kept Rows");
+          Control& prompt = w.Prompt("Days:");
+          Control& days = w.Row();
+          days.Check("Monday", monday);
+          days.Check("Friday", friday);
+          w.Prompt("&Start:");
+          w.Entry(start, "@s20");
+          w.Button("&OK");
+          prompt.KeepPlace(keep);
+          days.KeepPlace(keep);
+          bool hidden = false;
+          while (w.Accept()) {
+            if (EVENT() == EVENT_Accepted) {  // OK hides the row, or shows it again
+              prompt.Hide(!hidden);
+              days.Hide(!hidden);
+              hidden = !hidden;
+            }
+          }
+        },
+        [keep] {
+          qt::QtWindow* window = WaitShown("Kept Rows");
+          ASSERT_NE(window, nullptr);
+          std::this_thread::sleep_for(200ms);
+          auto entry_y = [&] {
+            int y = -1;
+            OnGui([&] { y = window->findChild<QLineEdit*>()->mapTo(window, QPoint(0, 0)).y(); });
+            return y;
+          };
+          const int before = entry_y();
+          OnGui([&] { window->findChild<QPushButton*>()->click(); });
+          ASSERT_TRUE(WaitFor([&] {
+            bool gone = false;
+            OnGui([&] { gone = !window->findChild<QCheckBox*>()->isVisible(); });
+            return gone;
+          }));
+          std::this_thread::sleep_for(200ms);  // laid out again
+          const int after = entry_y();
+          if (keep) {
+            EXPECT_EQ(after, before);
+          } else {
+            EXPECT_LT(after, before) << "the check of the test itself: an unkept row gives way";
+          }
+          OnGui([&] { window->close(); });
+        });
+    EXPECT_EQ(status, 0);
+  }
 }
 
 // A page laid out side by side (the task form's users: a list, buttons, a list) keeps its
