@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -591,6 +592,46 @@ TEST(QtLayout, ANarrowFormOpensWideEnoughForItsTitle) {
 
 // A list whose one column has no heading (the bug report's settings) shows no empty header bar;
 // a list with headings keeps its header.
+// A list with more rows than it shows, in a window narrower than its columns want: the columns
+// fit inside the vertical scroll bar, the last one ending at the view's edge, with nothing to
+// scroll sideways.
+TEST(QtLayout, AListsLastColumnEndsInsideTheScrollBar) {
+  REQUIRE_QT_DISPLAY();
+  const int status = RunAsUser(
+      [] {
+        TextRows rows;
+        for (int i = 1; i <= 60; ++i)
+          rows.rows.push_back({"Task " + std::to_string(i), "General", "Every day at noon"});
+        Window w("A Long List");
+        w.Set(Prop::Width, 300L);  // narrower than the columns want
+        w.List("120L(2)~Description~@s40@80L(2)~Category~@s20@160L(2)~Schedule~@s60@").From(&rows);
+        w.Button("&OK");
+        while (w.Accept()) {
+        }
+      },
+      [] {
+        qt::QtWindow* window = WaitShown("A Long List");
+        ASSERT_NE(window, nullptr);
+        std::this_thread::sleep_for(300ms);
+        int last_end = 0, viewport = 0;
+        bool vertical = false, horizontal = true;
+        OnGui([&] {
+          QTableView* list = window->findChild<QTableView*>();
+          QHeaderView* header = list->horizontalHeader();
+          const int last = header->count() - 1;
+          last_end = header->sectionViewportPosition(last) + header->sectionSize(last);
+          viewport = list->viewport()->width();
+          vertical = list->verticalScrollBar()->isVisible();
+          horizontal = list->horizontalScrollBar()->isVisible();
+          window->close();
+        });
+        EXPECT_TRUE(vertical) << "the test needs rows to scroll";
+        EXPECT_LE(last_end, viewport);
+        EXPECT_FALSE(horizontal);
+      });
+  EXPECT_EQ(status, 0);
+}
+
 TEST(QtLayout, AListWithoutHeadingsShowsNoEmptyHeader) {
   REQUIRE_QT_DISPLAY();
   const int status = RunAsUser(
