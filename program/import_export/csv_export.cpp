@@ -143,9 +143,11 @@ class ExportChooser final : public WindowManager {
       CsvExportWritten written;
       if (RunCsvExport(table_, chosen_, header_ != 0, {}, &written) == CsvExportOutcome::Written) {
         // Nothing else shows the file: say where it went, as the import says what it added.
-        MESSAGE(std::to_string(written.records) + " records were exported from " + table_.label +
-                    " to " + written.file + ".",
-                "Export", MessageIcon::Information);
+        const std::string count = written.records == 1
+                                      ? std::string("1 record was")
+                                      : std::to_string(written.records) + " records were";
+        MESSAGE(count + " exported from " + table_.label + " to " + written.file + ".", "Export",
+                MessageIcon::Information);
       }
       Response = RequestCompleted;
       PostClose();

@@ -211,8 +211,7 @@ TEST_F(CsvExportTest, TheChooserWritesTheChosenFieldsInTheirOrder) {
   EXPECT_EQ(ReadWhole(file), "\"Ann\",\"Smith\",\"a, \"\"note\"\"\"\r\n");
   // The export ends by saying where the file went.
   ASSERT_EQ(ui_.Messages().size(), 1u);
-  EXPECT_EQ(ui_.Messages()[0].text,
-            "1 records were exported from Contact to " + file.string() + ".");
+  EXPECT_EQ(ui_.Messages()[0].text, "1 record was exported from Contact to " + file.string() + ".");
   EXPECT_EQ(ui_.Messages()[0].caption, "Export");
 }
 
