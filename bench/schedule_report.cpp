@@ -36,8 +36,13 @@ using vx::bench::Quoted;
 constexpr int kTasks = 100000;
 
 bench::TaskFolder& Folder() {
-  // Never destroyed (see SharedTaskFolder): at exit the threads' open tables are gone first.
-  static bench::TaskFolder* folder = new bench::TaskFolder(kTasks, DATE(6, 12, 2026));
+  // Never destroyed (see RemoveAtExit): at exit the threads' open tables are gone first, and
+  // only the folder's files are removed then.
+  static bench::TaskFolder* folder = [] {
+    auto* made = new bench::TaskFolder(kTasks, DATE(6, 12, 2026));
+    bench::RemoveAtExit(made->path);
+    return made;
+  }();
   return *folder;
 }
 

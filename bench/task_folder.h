@@ -164,23 +164,29 @@ struct TaskFolder {
   }
 };
 
-// The program's one task folder with `dated` tasks and `undated` in front of them; a folder of
-// another size replaces it. The last one is never destroyed, since at exit the threads' open
-// tables are gone before any static object: only its files are removed then.
-inline TaskFolder& SharedTaskFolder(int dated, std::int32_t today, int undated) {
+// Removes the folder at `path` with everything in it when the program ends: for a task folder
+// that is never destroyed, since at exit the threads' open tables are gone before any static
+// object. Only its files go then.
+inline void RemoveAtExit(const std::string& path) {
   struct Remover {
-    std::string path;
+    std::vector<std::string> paths;
     ~Remover() {
       std::error_code ec;
-      if (!path.empty()) std::filesystem::remove_all(path, ec);
+      for (const std::string& path : paths) std::filesystem::remove_all(path, ec);
     }
   };
   static Remover remover;
+  remover.paths.push_back(path);
+}
+
+// The program's one task folder with `dated` tasks and `undated` in front of them; a folder of
+// another size replaces it. The last one is never destroyed (see RemoveAtExit).
+inline TaskFolder& SharedTaskFolder(int dated, std::int32_t today, int undated) {
   static TaskFolder* folder = nullptr;
   if (!folder || folder->dated != dated) {
     delete folder;
     folder = new TaskFolder(dated, today);
-    remover.path = folder->path;
+    RemoveAtExit(folder->path);
   }
   folder->SetUndated(undated);
   return *folder;

@@ -130,7 +130,8 @@ int FileManager::Report(FileMessage message, int code, const std::string& key) c
     case FileMessage::ConfirmDelete:
       p.caption = "Confirm Delete";
       p.text =
-          "You've selected to delete the highlighted record.  Press OK to confirm deletion of this "
+          "You've selected to delete the highlighted record.  Press Yes to confirm deletion of "
+          "this "
           "record.";
       break;
     case FileMessage::RestrictUpdate:

@@ -33,6 +33,7 @@
 #include "frontend/qt/drop_down_combo.h"
 #include "frontend/qt/list_column_widths.h"
 #include "frontend/qt/list_table_model.h"
+#include "frontend/qt/list_view.h"
 #include "frontend/qt/named_icons.h"
 #include "frontend/qt/page_image_view.h"
 #include "frontend/qt/prop_text.h"
@@ -45,6 +46,19 @@
 namespace vx::qt {
 namespace {
 
+// The columns' widths for their font, which a list view keeps as its own and fits to its width.
+void SetColumnWidths(QTableView* view, const std::vector<ListColumn>& columns,
+                     const QFontMetrics& metrics) {
+  std::vector<int> widths;
+  for (const ListColumn& column : columns) widths.push_back(ColumnPixels(column, metrics));
+  if (auto* list = qobject_cast<ListView*>(view)) {
+    list->SetColumnWidths(std::move(widths));
+    return;
+  }
+  for (std::size_t i = 0; i < widths.size(); ++i)
+    view->setColumnWidth(static_cast<int>(i), widths[i]);
+}
+
 // A list's rows and columns follow its font: the row height (a line height given in dialog
 // units, eighths of the font's height, or else the font's own), and the column widths, which the
 // format gives in units of that font.
@@ -56,10 +70,7 @@ void FitListToFont(QTableView* view, const std::string& format, long line_height
           ? std::max(4, static_cast<int>(std::lround(line_height * metrics.height() / 8.0)))
           : metrics.height() + 6;
   view->verticalHeader()->setDefaultSectionSize(row);
-  const std::vector<ListColumn> columns = ParseListFormat(format);
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    view->setColumnWidth(static_cast<int>(i), ColumnPixels(columns[i], metrics));
-  }
+  SetColumnWidths(view, ParseListFormat(format), metrics);
 }
 
 // A sample of a colour for a drop-list item: the colour framed, so that white shows too.
@@ -256,6 +267,13 @@ void ApplyControlProp(WindowItem& item, const QWidget* window, Prop prop,
     case Prop::Hide:
       ApplyHidden(item, On(value), window);
       break;
+    case Prop::KeepPlace:
+      if (w && w != window) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(On(value));
+        w->setSizePolicy(policy);
+      }
+      break;
     case Prop::Disable:
       if (item.tabs)
         item.tabs->setTabEnabled(item.index, !On(value));
@@ -330,10 +348,7 @@ void ApplyControlProp(WindowItem& item, const QWidget* window, Prop prop,
         std::vector<ListColumn> columns = ParseListFormat(value);
         item.model->SetColumns(columns);
         auto* view = static_cast<QTableView*>(w);
-        const QFontMetrics metrics = view->fontMetrics();
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-          view->setColumnWidth(static_cast<int>(i), ColumnPixels(columns[i], metrics));
-        }
+        SetColumnWidths(view, columns, view->fontMetrics());
         // Columns without a heading among them show no header: an empty bar over the rows
         // reads as a label gone missing.
         const bool headed = std::any_of(columns.begin(), columns.end(),

@@ -36,7 +36,8 @@ constexpr auto kPictures = std::to_array<NamedPicture>({
     {"cut", {"edit-delete", "edit-delete"}},
     {"disabled", {"", "dialog-error"}},
     {"done", {"", "vx-tick"}},
-    {"email", {"internet-mail", "internet-mail"}},
+    // The program's own envelope: a grey one (Tango's) looks like a greyed button.
+    {"email", {"", "vx-email"}},
     {"exit", {"application-exit", "system-log-out"}},
     {"fourstar", {"help-about", "dialog-information"}},
     {"green16", {"", "vx-green"}},

@@ -85,6 +85,9 @@ PrintOutcome PrintOnPaper(const report::PageImageQueue& pages, QWidget* parent) 
   const bool painted = PaintSheets(printer, painter, pages, copies, collate);
   if (!painter.end() || !painted)
     return {report::PrintAnswer::Failed, "The printer stopped before the last page."};
+  // The dialog's "print to file" leaves the pages in a file the user is told of.
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    return {report::PrintAnswer::Printed, printer.outputFileName().toStdString()};
   return {report::PrintAnswer::Printed, {}};
 }
 

@@ -17,7 +17,8 @@ using PrintOutcome = std::pair<report::PrintAnswer, std::string>;  // the answer
 
 PrintOutcome WritePdf(const report::PageImageQueue& pages, const QString& file);
 // The print dialog over the default printer with the queue's copies and collation (which the
-// user may change); no printer answers NoPrinter, a printer that cannot start Failed.
+// user may change); no printer answers NoPrinter, a printer that cannot start Failed. Pages the
+// dialog printed to a file answer Printed with the file's name.
 PrintOutcome PrintOnPaper(const report::PageImageQueue& pages, QWidget* parent);
 
 }  // namespace vx::qt

@@ -1,6 +1,7 @@
 #include "program/import_export/csv_export.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "framework/file_manager.h"
 #include "framework/process_window.h"
@@ -42,7 +43,7 @@ std::vector<CsvExportEntry> OfferedExportFields(const CsvTable& table) {
 }
 
 CsvExportOutcome RunCsvExport(const CsvTable& table, const std::vector<CsvExportEntry>& fields,
-                              bool header, const std::string& file) {
+                              bool header, const std::string& file, CsvExportWritten* written) {
   FileManager& access = *table.access();
   const storage::TableDef& def = access.def();
   std::vector<const storage::FieldDef*> bound;
@@ -70,6 +71,7 @@ CsvExportOutcome RunCsvExport(const CsvTable& table, const std::vector<CsvExport
   progress.Open(records);
   CsvExportOutcome outcome = CsvExportOutcome::Written;
   std::string why;
+  std::size_t lines = 0;
   int code = access.Set(*table.order());
   while (code == 0 && (code = access.Next()) == 0) {
     CsvBeginLine();
@@ -79,6 +81,7 @@ CsvExportOutcome RunCsvExport(const CsvTable& table, const std::vector<CsvExport
       why = "The export was abandoned.";
       break;
     }
+    ++lines;
     if (!progress.Advance()) {
       outcome = CsvExportOutcome::Cancelled;
       why = "The export was cancelled.";
@@ -93,6 +96,12 @@ CsvExportOutcome RunCsvExport(const CsvTable& table, const std::vector<CsvExport
   access.Close();
   if (outcome != CsvExportOutcome::Written) return fail(outcome, why);
   if (!CsvCloseExportFile(true)) return CsvExportOutcome::Failed;
+  if (written) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(target, ec);
+    written->file = ec ? target : full.string();
+    written->records = lines;
+  }
   return outcome;
 }
 
@@ -131,7 +140,15 @@ class ExportChooser final : public WindowManager {
         return Level_Benign;
       }
       window().Update();
-      RunCsvExport(table_, chosen_, header_ != 0);
+      CsvExportWritten written;
+      if (RunCsvExport(table_, chosen_, header_ != 0, {}, &written) == CsvExportOutcome::Written) {
+        // Nothing else shows the file: say where it went, as the import says what it added.
+        const std::string count = written.records == 1
+                                      ? std::string("1 record was")
+                                      : std::to_string(written.records) + " records were";
+        MESSAGE(count + " exported from " + table_.label + " to " + written.file + ".", "Export",
+                MessageIcon::Information);
+      }
       Response = RequestCompleted;
       PostClose();
       return Level_Benign;
@@ -170,12 +187,14 @@ class ExportChooser final : public WindowManager {
     ok_ = w.Button("&OK");
     cancel_ = w.Button("&Cancel");
     w.SetCancelButton(cancel_);
-    for (const CsvExportEntry& entry : all_) all_rows_.rows.push_back({entry.name});
+    for (const CsvExportEntry& entry : all_)
+      all_rows_.rows.push_back({CsvFieldPrompt(table_, entry.name)});
     Show(1);
   }
   void Show(long row) {
     export_rows_.rows.clear();
-    for (const CsvExportEntry& entry : chosen_) export_rows_.rows.push_back({entry.name});
+    for (const CsvExportEntry& entry : chosen_)
+      export_rows_.rows.push_back({CsvFieldPrompt(table_, entry.name)});
     window()[export_list_].Display();
     if (row >= 1) window()[export_list_].Choose(row);
     ShowKind();

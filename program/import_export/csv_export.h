@@ -25,8 +25,15 @@ enum class CsvExportOutcome { Written, NotCreated, Cancelled, Failed };
 // Writes every record of `table` in its read order to `file` (asked for when empty): the header
 // line first when `header`, then one line per record. The file takes the place of an earlier
 // one only when complete; cancelled or failed, the earlier file stays whole and the user is told.
+// `written`, when given, receives the file's full path and its count of records once it is
+// written.
+struct CsvExportWritten {
+  std::string file;
+  std::size_t records = 0;
+};
 CsvExportOutcome RunCsvExport(const CsvTable& table, const std::vector<CsvExportEntry>& fields,
-                              bool header, const std::string& file = {});
+                              bool header, const std::string& file = {},
+                              CsvExportWritten* written = nullptr);
 
 // The offered fields of `table` with their default pictures, in order.
 std::vector<CsvExportEntry> OfferedExportFields(const CsvTable& table);

@@ -144,7 +144,7 @@ class ImportChooser final : public WindowManager {
     for (std::size_t t = 0; t < table_.fields.size(); ++t) {
       const int c = assignment_[t];
       target_rows_.rows.push_back(
-          {table_.fields[t].name, c ? "=" : "",
+          {table_.fields[t].prompt, c ? "=" : "",
            c ? columns_[static_cast<std::size_t>(c) - 1].name : std::string()});
     }
     window()[targets_list_].Display();

@@ -17,8 +17,9 @@ namespace vx {
 class FileManager;
 
 struct CsvTableField {
-  const char* name;
+  const char* name;  // as the header line writes it and reads it back
   const char* picture;
+  const char* prompt;  // what the field choosers show: the field's prompt on its form
 };
 
 // One table as the exports and imports see it.
@@ -35,6 +36,8 @@ const CsvTable& ScheduleCsvTable();
 const CsvTable& ContactCsvTable();
 const CsvTable& ToDoCsvTable();
 
+// What the field choosers show for the field of `table` named `name`: its prompt, else the name.
+std::string CsvFieldPrompt(const CsvTable& table, std::string_view name);
 // The record field a name stands for ("C_:LastName"); null for a name of no field of `def`.
 const storage::FieldDef* CsvFieldDef(const storage::TableDef& def, std::string_view name);
 // The field's value in the calling thread's buffer: text without trailing blanks, numbers in

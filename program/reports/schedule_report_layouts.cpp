@@ -1,5 +1,6 @@
 #include "program/reports/schedule_report_layouts.h"
 
+#include "program/reports/task_listing_texts.h"
 #include "program/windows/format_date.h"
 #include "runtime/calendar_names.h"
 #include "runtime/pictures.h"
@@ -48,7 +49,7 @@ std::string ChecklistDateLine(std::int32_t date) {
   return std::string(WeekdayName(static_cast<int>(date % 7))) + " " + FORMAT(date, "@d4");
 }
 
-ReportLayout TaskListingLayout(SCHEDULE_RECORD& t) {
+ReportLayout TaskListingLayout(SCHEDULE_RECORD& t, const std::string& script) {
   ReportLayout layout = Titled("Schedule");
   Band& h = layout.page_header;
   h.Text("Task Type", 0, 350).Text("Category", 1300, 350).Text("Description", 2600, 350);
@@ -57,15 +58,19 @@ ReportLayout TaskListingLayout(SCHEDULE_RECORD& t) {
   h.Text("Advance Warning", 5800, 350 + kRow);
   Rule(layout, 350 + 2 * kRow + 20);
 
+  // Each switch of the recurrence shows only under the schedule types that read it: a "Once"
+  // task ticks no weekdays and repeats every no hours, whatever its unused fields hold.
   Band& d = layout.detail;
   d.height = 7 * kRow + 80;
   d.Font(kDetailFont);
-  d.String(t.TaskType, "@s20", 0, 0, 1250).String(t.Category, "@s20", 1300, 0, 1250);
+  d.String([&t, &script] { return TaskTypeText(t, !script.empty()); }, "@s20", 0, 0, 1250);
+  d.String(t.Category, "@s20", 1300, 0, 1250);
   d.String(t.Description, "@s40", 2600, 0, 2050).String(t.ScheduleType, "@s20", 4700, 0, 1050);
   d.String(t.Date, "@d3", 5800, 0, 850).String(t.Time, "@t3b", 6700, 0, 800);
   d.String(t.Command, "@s80", 0, kRow, 5700);
   d.String(t.AdvanceWarnDate, "@d3", 5800, kRow, 850);
   d.String(t.AdvanceWarnTime, "@t3b", 6700, kRow, 800);
+  d.When([&t] { return UsesWeekdays(t); });
   for (int day = 0; day < 7; ++day) {
     static constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                             "Thursday", "Friday", "Saturday"};
@@ -73,6 +78,7 @@ ReportLayout TaskListingLayout(SCHEDULE_RECORD& t) {
                              &t.Thursday, &t.Friday, &t.Saturday};
     d.Check(kDays[day], *flags[day], day * 1070, 2 * kRow);
   }
+  d.When([&t] { return UsesWeeksOfMonth(t); });
   long x = 0;
   for (auto [caption, flag] : {std::pair{"1st", &t.Every1st},
                                {"2nd", &t.Every2nd},
@@ -82,16 +88,30 @@ ReportLayout TaskListingLayout(SCHEDULE_RECORD& t) {
     d.Check(caption, *flag, x, 3 * kRow);
     x += 520;
   }
+  d.When([&t] { return UsesEveryUnit(t); });
   d.Text("Every", 2700, 3 * kRow).String(t.Every, "@n6", 3150, 3 * kRow, 500);
   d.String(t.EveryType, "@s20", 3700, 3 * kRow, 1700);
+  d.When({});
   d.Check("Skip Next Time", t.SkipNextTime, 5800, 3 * kRow);
   d.Text("Last Run:", 0, 4 * kRow).String(t.LastRunDate, "@d3", 650, 4 * kRow, 850);
   d.String(t.LastRunTime, "@t3b", 1550, 4 * kRow, 800);
-  d.Check("Alarm", t.Alarm, 2500, 4 * kRow).String(t.AlarmFile, "@s80", 3200, 4 * kRow, 2500);
+  d.Check("Alarm", t.Alarm, 2500, 4 * kRow);
+  d.When([&t] { return t.Alarm != 0; }).String(t.AlarmFile, "@s80", 3200, 4 * kRow, 2500);
+  d.When({});
   d.Check("Disabled", t.Disabled, 5800, 4 * kRow);
   d.Check("Warn if not run on specified date", t.Warn, 0, 5 * kRow);
   d.Check("Give option to skip before performing", t.UserSkip, 3000, 5 * kRow);
-  d.Text("Message:", 0, 6 * kRow).Memo(t.Message, 800, 6 * kRow, layout.BodyWidth() - 800);
+  // The message across the page; beside the script's steps when the task runs a script.
+  const long half = (layout.BodyWidth() - 800) / 2;
+  d.Text("Message:", 0, 6 * kRow);
+  d.When([&script] {
+     return script.empty();
+   }).Memo(t.Message, 800, 6 * kRow, layout.BodyWidth() - 800);
+  d.When([&script] { return !script.empty(); })
+      .Memo(t.Message, 800, 6 * kRow, half - 100)
+      .Text("Script:", 800 + half, 6 * kRow)
+      .Memo([&script] { return script; }, 1400 + half, 6 * kRow, half - 600);
+  d.When({});
   Finish(layout);
   return layout;
 }

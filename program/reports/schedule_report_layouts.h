@@ -3,7 +3,10 @@
 // thread's and the texts given must outlive the run; the layouts read them as each band prints.
 // Dates take the user's date picture.
 //
-//   TaskListingLayout      "Schedule": every field of a task, its message wrapped below
+//   TaskListingLayout      "Schedule": every field of a task that its type reads, its message
+//                          wrapped below and beside it `script`, the steps a program task
+//                          runs (TaskScriptText; empty for none), which the caller sets for
+//                          each task
 //   CategoryListingLayout  the category's name as title; date, time and description
 //   BriefLayout            `title`; date, time, category, description and the status text
 //   ChecklistLayout        `title`; a page per date, headed by the date line; time, category,
@@ -20,7 +23,7 @@
 
 namespace vx {
 
-report::ReportLayout TaskListingLayout(SCHEDULE_RECORD& task);
+report::ReportLayout TaskListingLayout(SCHEDULE_RECORD& task, const std::string& script);
 report::ReportLayout CategoryListingLayout(SCHEDULE_RECORD& task, String<20>& category);
 report::ReportLayout BriefLayout(std::string_view title, SCHEDULE_RECORD& task,
                                  std::string& status);

@@ -24,8 +24,10 @@
 #include "program/reports/report_run.h"
 #include "program/reports/schedule_report_layouts.h"
 #include "program/reports/schedule_work_file.h"
+#include "program/reports/task_listing_texts.h"
 #include "program/schedule/category_windows.h"
 #include "program/schedule/user_task_sequence.h"
+#include "program/script_engine/script_tables.h"
 #include "runtime/expression/evaluate.h"
 #include "runtime/text_functions.h"
 #include "runtime/window/dialogs.h"
@@ -72,17 +74,28 @@ std::unique_ptr<BrowseView> ReportView(FileManager& table, const storage::KeyDef
   return std::make_unique<TableView>(table.file(), std::vector<const storage::KeyDef*>{&key});
 }
 
-// A framework report over SCHEDULE in `key`; `take` picks the tasks (all without it).
+// A framework report over SCHEDULE in `key`; `take` picks the tasks (all without it), and
+// `prepare` runs before each one prints.
 void RunTaskListing(std::string_view procedure, report::ReportLayout& layout,
-                    const storage::KeyDef& key, const std::function<bool()>& take = {}) {
+                    const storage::KeyDef& key, const std::function<bool()>& take = {},
+                    const std::function<void()>& prepare = {}) {
   if (ACCESS_SCHEDULE->Open() != 0) {
     SetCurrentResponse(RequestCancelled);
     return;
   }
   const std::unique_ptr<BrowseView> view = ReportView(*ACCESS_SCHEDULE, key);
   ReportManager report(procedure, layout);
-  report.Run(*view, 1, static_cast<std::size_t>(ACCESS_SCHEDULE->file().Records()), take);
+  report.Run(*view, 1, static_cast<std::size_t>(ACCESS_SCHEDULE->file().Records()), take, prepare);
   ACCESS_SCHEDULE->Close();
+}
+
+// The full listing of every task in `key`, each program task with the steps of its script.
+void RunFullTaskListing(std::string_view procedure, const storage::KeyDef& key) {
+  std::string script;
+  report::ReportLayout layout = TaskListingLayout(SCH, script);
+  ScriptingTableSteps steps;
+  RunTaskListing(procedure, layout, key, {},
+                 [&] { script = RunsScript(SCH) ? TaskScriptText(steps, SCH.ID) : std::string(); });
 }
 
 // A report run over `table` in `key`, through `filter` (an expression over the table's fields
@@ -171,14 +184,10 @@ void RunWorkFileReport(bool checklist) {
 
 }  // namespace
 
-void Print_SCH_AllDateOrder() {
-  report::ReportLayout layout = TaskListingLayout(SCH);
-  RunTaskListing("Print:SCH:AllDateOrder", layout, SCH_KEYDATE);
-}
+void Print_SCH_AllDateOrder() { RunFullTaskListing("Print:SCH:AllDateOrder", SCH_KEYDATE); }
 
 void Print_SCH_AllCategoryOrder() {
-  report::ReportLayout layout = TaskListingLayout(SCH);
-  RunTaskListing("Print:SCH:AllCategoryOrder", layout, SCH_KEYCATEGORY);
+  RunFullTaskListing("Print:SCH:AllCategoryOrder", SCH_KEYCATEGORY);
 }
 
 void Print_SCH_OneCategory() {

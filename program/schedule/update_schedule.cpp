@@ -270,6 +270,11 @@ void TaskForm::BuildScheduling(Control& sheet) {
   offset_ = repeat.Entry(SCH.Offset, "@n-4");
   tips_ = repeat.Button("T&ips").Tip("Offset Tips");
   except_ = tab.Button("E&xcept").Tip("Days and times on which the task must not run");
+  // The rows a schedule type does not read are hidden but keep their room, so that the fields
+  // below them stay where they are while the user picks a type.
+  for (int control : {weeks_prompt_, weeks_, days_prompt_, days_, every_prompt_, every_row_,
+                      repeat_prompt_, repeat_row_, except_})
+    window()[control].KeepPlace();
 
   const DateRow start =
       MakeDateRow(tab, "&Start:", SCH.Date, SCH.Time, "&Time:", "Select Starting Date");

@@ -105,6 +105,12 @@ overlay vx-wizard-program application-x-executable list-add southeast 60
 overlay vx-wizard-message internet-group-chat list-add southeast 60
 overlay vx-wizard-script text-x-script list-add southeast 60
 
+# The e-mail button's envelope tinted Tango's blue: the grey original reads as a greyed button.
+for size in "${sizes[@]}"; do
+  convert "$(file_or_source "$size" internet-mail)" -channel RGB -fill '#3465a4' -tint 100 \
+    -modulate 100,260 "PNG32:$out/$size/vx-email.png"
+done
+
 # "Green light": Tango's red record dot turned green.
 for size in "${sizes[@]}"; do
   convert "$(source_of "$size" media-record)" -modulate 100,100,166 "PNG32:$out/$size/vx-green.png"

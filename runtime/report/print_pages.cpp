@@ -1,5 +1,6 @@
 #include "runtime/report/print_pages.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "runtime/window/dialogs.h"
@@ -11,6 +12,14 @@ void TellFailure(std::string_view what, const std::string& why) {
   MESSAGE(std::string(what) + (why.empty() ? "" : "\n\n" + why), "Print", MessageIcon::Exclamation);
 }
 
+// A report that went to a file instead of paper is otherwise nowhere to be seen: say where.
+void TellSaved(const std::string& file) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(file, ec);
+  MESSAGE("The report was saved as " + (ec ? file : full.string()) + ".", "Print",
+          MessageIcon::Information);
+}
+
 }  // namespace
 
 bool WritePdfFile(const PageImageQueue& pages, const std::string& file) {
@@ -20,6 +29,7 @@ bool WritePdfFile(const PageImageQueue& pages, const std::string& file) {
   std::string why;
   const auto answer = static_cast<PrintAnswer>(PRINTREQUEST(shared, file, &why));
   if (answer == PrintAnswer::Failed) TellFailure("The PDF file could not be written.", why);
+  if (answer == PrintAnswer::Printed) TellSaved(file);
   return answer == PrintAnswer::Printed;
 }
 
@@ -30,6 +40,7 @@ bool PrintPages(const PageImageQueue& pages) {
       static_cast<PrintAnswer>(PRINTREQUEST(std::make_shared<PageImageQueue>(pages), {}, &why));
   switch (answer) {
     case PrintAnswer::Printed:
+      if (!why.empty()) TellSaved(why);  // the print dialog's printing to a file
       return true;
     case PrintAnswer::Cancelled:
       return false;

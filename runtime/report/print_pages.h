@@ -16,7 +16,7 @@ namespace vx::report {
 // The front end's answer to a print request.
 enum class PrintAnswer : long {
   Cancelled = 0,  // the user cancelled the print dialog (or there is no front end)
-  Printed = 1,
+  Printed = 1,    // with a text: the file the print dialog printed to instead of paper
   NoPrinter = 2,  // the desktop has no printer to print on
   Failed = 3,     // the printer or the file could not be written; the answer's text says why
 };
@@ -29,9 +29,10 @@ inline constexpr std::string_view kNoPrinterText =
 // Sends the pages (as many copies, collated or not, as the queue says; the print dialog may
 // change both) to the printer. Answers whether they were printed, or written as the PDF file
 // the user chose instead when there is no printer. An empty queue prints nothing and answers
-// false.
+// false. Pages that went to a file are followed by a box that names the file.
 bool PrintPages(const PageImageQueue& pages);
-// Writes the pages as a PDF file (one copy); a failure is reported. Answers whether it was.
+// Writes the pages as a PDF file (one copy); says where, or reports the failure. Answers
+// whether it was written.
 bool WritePdfFile(const PageImageQueue& pages, const std::string& file);
 
 }  // namespace vx::report

@@ -24,11 +24,17 @@ BandItem& Band::Add(BandItem::Kind kind, long x, long y, long width, long item_h
   item.width = width;
   item.height = item_height;
   item.font = font_;
+  item.shown = shown_;
   return item;
 }
 
 Band& Band::Font(ReportFont font) {
   font_ = std::move(font);
+  return *this;
+}
+
+Band& Band::When(std::function<bool()> shown) {
+  shown_ = std::move(shown);
   return *this;
 }
 

@@ -18,8 +18,9 @@
 //   Line, Box   a line between two points, a rectangle's outline
 //   PageNumber  the number of the page being printed, under a picture ("@n3"; a text that is
 //               not a picture, as "<<<#", shows the plain digits)
-// Items take the band's font as it was when they were made (Band::Font). A band is as high as
-// its height, or as its lowest item when that lies lower.
+// Items take the band's font as it was when they were made (Band::Font), and its condition
+// (Band::When): an item whose condition answers false when its band prints is left out, its
+// place kept empty. A band is as high as its height, or as its lowest item when that lies lower.
 //
 //   ReportLayout layout;
 //   layout.page_header.Font({.size = 14, .bold = true}).Text("Schedule", 0, 0, 7500,
@@ -50,6 +51,7 @@ struct BandItem {
   std::string text;                    // Text: the text; Check: the caption
   std::string picture;                 // String, PageNumber
   std::function<std::string()> value;  // String, Memo, Check: the value as text
+  std::function<bool()> shown;         // printed only while this answers true; always if unset
 };
 
 class Band {
@@ -59,6 +61,8 @@ class Band {
 
   // The font of the items made after this call.
   Band& Font(ReportFont font);
+  // The condition of the items made after this call (none: always printed).
+  Band& When(std::function<bool()> shown);
   Band& Text(std::string_view text, long x, long y, long width = 0, Align align = Align::Left);
   Band& String(Binding value, std::string_view picture, long x, long y, long width,
                Align align = Align::Left);
@@ -79,6 +83,7 @@ class Band {
  private:
   BandItem& Add(BandItem::Kind kind, long x, long y, long width, long height);
   ReportFont font_;
+  std::function<bool()> shown_;
 };
 
 struct GroupBreak {

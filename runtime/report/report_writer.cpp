@@ -22,6 +22,7 @@ ReportWriter::Laid ReportWriter::Lay(const Band& band) const {
   Laid laid;
   laid.height = band.height;
   for (const BandItem& item : band.items) {
+    if (item.shown && !item.shown()) continue;
     PageItem out;
     out.x = layout_.left + item.x;
     out.y = item.y;
@@ -30,6 +31,7 @@ ReportWriter::Laid ReportWriter::Lay(const Band& band) const {
     out.font = item.font;
     out.align = item.align;
     const long line = LineHeight(item.font);
+    const long room = std::max(layout_.paper_width - layout_.right - out.x, 0L);  // to the margin
     switch (item.kind) {
       case BandItem::Kind::Text:
       case BandItem::Kind::String:
@@ -44,16 +46,21 @@ ReportWriter::Laid ReportWriter::Lay(const Band& band) const {
           out.text = item.picture.starts_with('@') ? Trimmed(FORMAT(page, item.picture))
                                                    : std::to_string(page);
         }
-        if (out.width == 0) out.width = measure_.Width(item.font, out.text);
+        // A text keeps within its width and the page's: what would run on over the next
+        // column or off the paper is cut.
+        out.width = out.width > 0 ? std::min(out.width, room) : room;
+        out.text = FitText(out.text, out.width, item.font, measure_);
+        if (item.width == 0) out.width = measure_.Width(item.font, out.text);
         out.height = line;
         break;
       }
       case BandItem::Kind::Memo: {
         Laid::MemoLines memo;
         memo.model = out;
+        memo.model.width = std::min(out.width, room);
         memo.model.height = line;
-        memo.lines =
-            WrapText(item.value ? item.value() : std::string(), item.width, item.font, measure_);
+        memo.lines = WrapText(item.value ? item.value() : std::string(), memo.model.width,
+                              item.font, measure_);
         laid.height = std::max(laid.height, item.y + line * static_cast<long>(memo.lines.size()));
         laid.memos.push_back(std::move(memo));
         continue;
@@ -63,7 +70,9 @@ ReportWriter::Laid ReportWriter::Lay(const Band& band) const {
         out.text = item.text;
         out.checked = Ticked(item.value ? item.value() : std::string());
         out.height = line * 4 / 5;
-        out.width = out.height + line / 3 + measure_.Width(item.font, item.text);
+        const long box = out.height + line / 3;
+        out.text = FitText(item.text, std::max(room - box, 0L), item.font, measure_);
+        out.width = box + measure_.Width(item.font, out.text);
         laid.height = std::max(laid.height, item.y + line);
         break;
       }

@@ -18,7 +18,9 @@
 // the group: a footer total is a value the caller keeps.
 //
 // Every value is read when its band is printed. Texts are measured with the TextMeasure given
-// (the installed one by default).
+// (the installed one by default). Nothing is put beyond the right margin, and no text beyond its
+// item's width: a text is cut at the last character that fits, a memo wraps within both, and a
+// check box's caption is cut at the margin.
 #pragma once
 
 #include <optional>

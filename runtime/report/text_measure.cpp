@@ -59,6 +59,26 @@ void WrapParagraph(std::string_view text, long width, const ReportFont& font,
 
 }  // namespace
 
+std::string FitText(std::string_view text, long width, const ReportFont& font,
+                    const TextMeasure& measure) {
+  if (measure.Width(font, text) <= width) return std::string(text);
+  // Where each character ends; the widths of the beginnings grow with their length, so the
+  // longest that fits is found by halving.
+  std::vector<std::size_t> ends;
+  for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at))
+    ends.push_back(at + CharacterLength(text, at));
+  std::size_t fits = 0, over = ends.size();  // ends[over - 1] is known too wide
+  while (over - fits > 1) {
+    const std::size_t mid = (fits + over) / 2;
+    if (measure.Width(font, text.substr(0, ends[mid - 1])) <= width) {
+      fits = mid;
+    } else {
+      over = mid;
+    }
+  }
+  return std::string(text.substr(0, fits == 0 ? 0 : ends[fits - 1]));
+}
+
 long FixedTextMeasure::Width(const ReportFont& font, std::string_view text) const {
   return static_cast<long>(Characters(text)) * PointsToUnits(font.size / 2);
 }

@@ -32,6 +32,11 @@ class FixedTextMeasure final : public TextMeasure {
 const TextMeasure& CurrentTextMeasure();
 void SetTextMeasure(const TextMeasure* measure);
 
+// The longest beginning of `text` no wider than `width`, cut between characters (never inside a
+// UTF-8 character); the whole text when it fits, nothing when not even its first character does.
+std::string FitText(std::string_view text, long width, const ReportFont& font,
+                    const TextMeasure& measure);
+
 // Breaks a text into lines no wider than `width`: at line breaks ("\r\n", "\n" or "\r"), else
 // after the last blank that keeps the line within the width; a word wider than a line is cut
 // between characters (never inside a UTF-8 character). Blanks at a break are dropped. An empty

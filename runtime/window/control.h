@@ -132,6 +132,8 @@ class Control : public ControlMaker {
   Control& Key(std::string_view key) { return Set(Prop::Key, key); }
   Control& Hide(bool hide = true) { return Set(Prop::Hide, hide); }
   Control& Unhide() { return Hide(false); }
+  // Hidden, the control still takes its room in the layout (see Prop::KeepPlace).
+  Control& KeepPlace(bool keep = true) { return Set(Prop::KeepPlace, keep); }
   Control& Disable(bool disable = true) { return Set(Prop::Disable, disable); }
   Control& Enable(bool enable = true) { return Disable(!enable); }
   Control& Required(bool required = true) { return Set(Prop::Required, required); }

@@ -163,7 +163,7 @@ long PRINTREQUEST(std::shared_ptr<const report::PageImageQueue> pages, std::stri
   request->text = std::string(pdf_file);
   std::string answer;
   const long outcome = AskFrontEnd(request, 0, &answer);
-  if (why) *why = outcome == 0 || outcome == 1 ? std::string() : answer;
+  if (why) *why = outcome == 0 ? std::string() : answer;
   return outcome;
 }
 

@@ -86,7 +86,8 @@ bool FILEDIALOG(std::string_view title, std::string& file, std::string_view filt
 
 // Hands pages to the front end to print: on paper when `pdf_file` is empty, else as that PDF
 // file. Answers the front end's report::PrintAnswer (0, cancelled, with no front end) and in
-// `why` what a failed print said. Callers use report::PrintPages (runtime/report/print_pages.h).
+// `why` what a failed print said, or the file that printed pages went to instead of paper. Callers
+// use report::PrintPages (runtime/report/print_pages.h).
 long PRINTREQUEST(std::shared_ptr<const report::PageImageQueue> pages, std::string_view pdf_file,
                   std::string* why);
 

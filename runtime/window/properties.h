@@ -82,6 +82,9 @@ enum class Prop : int {
   // Sheets: "1" the tabs stay in one row that scrolls (buttons at its end) instead of making the
   // sheet as wide as they are; "0" every tab is shown whole; none: the front end's own way.
   ScrollTabs,
+  // "1": while hidden the control still holds its place in its container's layout, so that
+  // what stands around it does not move when it hides or shows.
+  KeepPlace,
   Count_  // not a property: one past the last
 };
 

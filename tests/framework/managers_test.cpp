@@ -322,6 +322,10 @@ TEST_F(Managers, DeletingATaskCascadesIntoItsStepsAndChangingItsNumberMovesThem)
   sink.answer = 0;  // the user declines
   EXPECT_EQ(task_relate.Delete(), RelationManager::kCancelled);
   EXPECT_EQ(sink.problems.back().caption, "Confirm Delete");
+  // The question is asked with Yes and No (the program's error sink): it names Yes.
+  EXPECT_EQ(sink.problems.back().text,
+            "You've selected to delete the highlighted record.  Press Yes to confirm deletion of "
+            "this record.");
   sink.answer = 1;
   ASSERT_EQ(task_relate.Delete(), 0);
   EXPECT_EQ(Steps(), (std::vector<std::string>{"2/1 b1"}));

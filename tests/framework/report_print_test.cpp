@@ -173,6 +173,7 @@ TEST(FinishReport, AnswersCompletedOnlyWhenThePagesWentOut) {
     long response;
     std::size_t prints;
     std::string message;  // the start of the box shown, "" none
+    std::string saved;    // the box after it that says where the file went, "" none
   };
   const std::string pdf = "/tmp/vx-report-test.pdf";
   const Case cases[] = {
@@ -185,8 +186,16 @@ TEST(FinishReport, AnswersCompletedOnlyWhenThePagesWentOut) {
          ui.AnswerPrint(static_cast<long>(PrintAnswer::NoPrinter));
          ui.AnswerMessage(BUTTON_YES);
          ui.AnswerFile(pdf);
+         ui.AnswerMessage(BUTTON_OK);
        },
-       RequestCompleted, 2, "Warning:  No DEFAULT Printer Driver Found!"},
+       RequestCompleted, 2, "Warning:  No DEFAULT Printer Driver Found!",
+       "The report was saved as " + pdf + "."},
+      {"printed to a file from the print dialog",
+       [&](TestDriver& ui) {
+         ui.AnswerPrint(static_cast<long>(PrintAnswer::Printed), pdf);
+         ui.AnswerMessage(BUTTON_OK);
+       },
+       RequestCompleted, 1, "The report was saved as " + pdf + "."},
       {"no printer, no PDF",
        [](TestDriver& ui) {
          ui.AnswerPrint(static_cast<long>(PrintAnswer::NoPrinter));
@@ -225,8 +234,11 @@ TEST(FinishReport, AnswersCompletedOnlyWhenThePagesWentOut) {
     if (c.message.empty()) {
       EXPECT_TRUE(messages.empty());
     } else {
-      ASSERT_EQ(messages.size(), 1u);
+      ASSERT_EQ(messages.size(), c.saved.empty() ? 1u : 2u);
       EXPECT_TRUE(messages[0].text.starts_with(c.message)) << messages[0].text;
+      if (!c.saved.empty()) {
+        EXPECT_EQ(messages[1].text, c.saved);
+      }
     }
   }
 }

@@ -182,6 +182,26 @@ TEST_F(IconsTest, StatesAndAnimationFramesAreDistinctPictures) {
   EXPECT_EQ(Picture(qt::ProgramIcon(), 32), Picture(qt::NamedIcon("tray_ico"), 32));
 }
 
+// The e-mail button's picture is coloured, so that the enabled button never reads as greyed:
+// its opaque pixels are on average clearly saturated, as a greyed picture's are not.
+TEST_F(IconsTest, TheEmailPictureIsNotGrey) {
+  for (int size : {16, 32}) {
+    const QImage picture = Picture(qt::NamedIcon("~email.ico"), size);
+    double saturation = 0;
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        if (c.alpha() < 128) continue;
+        saturation += c.hsvSaturationF();
+        ++opaque;
+      }
+    }
+    ASSERT_GT(opaque, 0) << size;
+    EXPECT_GT(saturation / opaque, 0.25) << "at " << size;
+  }
+}
+
 TEST_F(IconsTest, EachMessageBoxKindHasItsOwnPicture) {
   const std::vector<MessageIcon> kinds = {MessageIcon::Information, MessageIcon::Exclamation,
                                           MessageIcon::Question, MessageIcon::Hand};

@@ -9,10 +9,12 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -457,6 +459,65 @@ TEST(QtLayout, HidingAPagesOnlyTextLeavesItsOptionBoxAsHighAsItsRows) {
   EXPECT_EQ(status, 0);
 }
 
+// A row that keeps its place (the task form's days, weeks and repeat rows) leaves its room
+// empty when hidden: the field below it stays where it was, while a row hidden without it
+// gives its room up.
+TEST(QtLayout, AHiddenRowThatKeepsItsPlaceMovesNothingBelowIt) {
+  REQUIRE_QT_DISPLAY();
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept" : "not kept");
+    const int status = RunAsUser(
+        [keep] {
+          std::uint8_t monday = 0, friday = 0;
+          std::string start;
+          Window w("Kept Rows");
+          Control& prompt = w.Prompt("Days:");
+          Control& days = w.Row();
+          days.Check("Monday", monday);
+          days.Check("Friday", friday);
+          w.Prompt("&Start:");
+          w.Entry(start, "@s20");
+          w.Button("&OK");
+          prompt.KeepPlace(keep);
+          days.KeepPlace(keep);
+          bool hidden = false;
+          while (w.Accept()) {
+            if (EVENT() == EVENT_Accepted) {  // OK hides the row, or shows it again
+              prompt.Hide(!hidden);
+              days.Hide(!hidden);
+              hidden = !hidden;
+            }
+          }
+        },
+        [keep] {
+          qt::QtWindow* window = WaitShown("Kept Rows");
+          ASSERT_NE(window, nullptr);
+          std::this_thread::sleep_for(200ms);
+          auto entry_y = [&] {
+            int y = -1;
+            OnGui([&] { y = window->findChild<QLineEdit*>()->mapTo(window, QPoint(0, 0)).y(); });
+            return y;
+          };
+          const int before = entry_y();
+          OnGui([&] { window->findChild<QPushButton*>()->click(); });
+          ASSERT_TRUE(WaitFor([&] {
+            bool gone = false;
+            OnGui([&] { gone = !window->findChild<QCheckBox*>()->isVisible(); });
+            return gone;
+          }));
+          std::this_thread::sleep_for(200ms);  // laid out again
+          const int after = entry_y();
+          if (keep) {
+            EXPECT_EQ(after, before);
+          } else {
+            EXPECT_LT(after, before) << "the check of the test itself: an unkept row gives way";
+          }
+          OnGui([&] { window->close(); });
+        });
+    EXPECT_EQ(status, 0);
+  }
+}
+
 // A page laid out side by side (the task form's users: a list, buttons, a list) keeps its
 // margin, so the lists stand clear of the page's frame as the fields of a form page do.
 TEST(QtLayout, APageOfPanesBesideEachOtherKeepsItsMargin) {
@@ -531,6 +592,46 @@ TEST(QtLayout, ANarrowFormOpensWideEnoughForItsTitle) {
 
 // A list whose one column has no heading (the bug report's settings) shows no empty header bar;
 // a list with headings keeps its header.
+// A list with more rows than it shows, in a window narrower than its columns want: the columns
+// fit inside the vertical scroll bar, the last one ending at the view's edge, with nothing to
+// scroll sideways.
+TEST(QtLayout, AListsLastColumnEndsInsideTheScrollBar) {
+  REQUIRE_QT_DISPLAY();
+  const int status = RunAsUser(
+      [] {
+        TextRows rows;
+        for (int i = 1; i <= 60; ++i)
+          rows.rows.push_back({"Task " + std::to_string(i), "General", "Every day at noon"});
+        Window w("A Long List");
+        w.Set(Prop::Width, 300L);  // narrower than the columns want
+        w.List("120L(2)~Description~@s40@80L(2)~Category~@s20@160L(2)~Schedule~@s60@").From(&rows);
+        w.Button("&OK");
+        while (w.Accept()) {
+        }
+      },
+      [] {
+        qt::QtWindow* window = WaitShown("A Long List");
+        ASSERT_NE(window, nullptr);
+        std::this_thread::sleep_for(300ms);
+        int last_end = 0, viewport = 0;
+        bool vertical = false, horizontal = true;
+        OnGui([&] {
+          QTableView* list = window->findChild<QTableView*>();
+          QHeaderView* header = list->horizontalHeader();
+          const int last = header->count() - 1;
+          last_end = header->sectionViewportPosition(last) + header->sectionSize(last);
+          viewport = list->viewport()->width();
+          vertical = list->verticalScrollBar()->isVisible();
+          horizontal = list->horizontalScrollBar()->isVisible();
+          window->close();
+        });
+        EXPECT_TRUE(vertical) << "the test needs rows to scroll";
+        EXPECT_LE(last_end, viewport);
+        EXPECT_FALSE(horizontal);
+      });
+  EXPECT_EQ(status, 0);
+}
+
 TEST(QtLayout, AListWithoutHeadingsShowsNoEmptyHeader) {
   REQUIRE_QT_DISPLAY();
   const int status = RunAsUser(

@@ -13,6 +13,7 @@
 #include "datadll/dictionary/categories_table.h"
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/schedule_table.h"
+#include "datadll/dictionary/scripting_table.h"
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/dictionary/user_tables.h"
 #include "framework/file_manager.h"
@@ -220,6 +221,78 @@ TEST_F(ScheduleReportPdfTest, EachReportPrintsItsTitleHeadingsAndTasks) {
       EXPECT_EQ(text.find(hidden), std::string::npos) << hidden << " in\n" << text;
     }
     EXPECT_EQ(pages, c.pages);
+  }
+}
+
+// The lines of the listing that belong to the task described as `description`: from the start
+// of its first line to the start of the next task's (every task here runs a program or a
+// script, so its first line starts "Run "), or the end.
+std::string TaskSection(const std::string& text, const char* description) {
+  std::size_t from = text.find(description);
+  if (from == std::string::npos) return {};
+  from = text.rfind('\n', from) + 1;  // npos + 1 is 0: the first line
+  const std::size_t to = text.find("\nRun ", from);
+  return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+// The full listing says of each task only what it does: the weekday and week-of-month boxes
+// and "Every N units" show under the schedule types that read them (a "Once" task's leftover
+// switches do not), and a program task that runs a script says so and lists its steps.
+TEST_F(ScheduleReportPdfTest, TheFullListingShowsWhatEachTaskDoes) {
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  Store("Clean the disk", "Work", kMonday + 3, "Once", "");
+  SCH.Command = "N/A";
+  SCH.Monday = SCH.Tuesday = 1;  // left from an earlier schedule type
+  SCH.Every = 1;
+  SCH.EveryType = "hour(s)";
+  ASSERT_EQ(ACCESS_SCHEDULE->Update(), 0);
+  const std::int32_t script_task = SCH.ID;
+  Store("Weekly review", "Work", kMonday + 4, "Day of Week", "");
+  SCH.Monday = SCH.Friday = 1;
+  SCH.Every = 1;
+  SCH.EveryType = "hour(s)";
+  ASSERT_EQ(ACCESS_SCHEDULE->Update(), 0);
+  ACCESS_SCHEDULE->Close();
+  ASSERT_EQ(ACCESS_SCRIPTING->Open(), 0);
+  SCR = SCRIPTING_RECORD{};
+  SCR.ID = script_task;
+  SCR.Sequence = 1;
+  SCR.Action = "Start Program";
+  SCR.Command = "/usr/bin/backup";
+  ASSERT_EQ(ACCESS_SCRIPTING->Insert(), 0);
+  SCR.Sequence = 2;
+  SCR.Action = "Wait";
+  SCR.Command.clear();
+  SCR.SecondsToWait = 10;
+  ASSERT_EQ(ACCESS_SCRIPTING->Insert(), 0);
+  ACCESS_SCRIPTING->Close();
+
+  for (void (*procedure)() : {Print_SCH_AllDateOrder, Print_SCH_AllCategoryOrder}) {
+    TestDriver ui;
+    std::string pages;
+    const std::string text = ReportText(
+        ui, procedure, [] {}, pages);
+    const std::string custom = TaskSection(text, "Back up the accounts");
+    const std::string script = TaskSection(text, "Clean the disk");
+    const std::string weekly = TaskSection(text, "Weekly review");
+    struct Expect {
+      const std::string& section;
+      std::vector<std::string> shown, not_shown;
+    };
+    for (const Expect& e : {
+             Expect{custom, {"Every", "Days"}, {"Monday", "1st"}},
+             Expect{script,
+                    {"Run Script", "Script:", "1. Start Program", "/usr/bin/backup", "2. Wait",
+                     "10 seconds"},
+                    {"Monday", "Tuesday", "Every", "hour(s)", "1st", "Run Program"}},
+             Expect{weekly, {"Sunday", "Monday", "Friday"}, {"Every", "hour(s)", "1st", "Script"}},
+         }) {
+      EXPECT_FALSE(e.section.empty()) << text;
+      for (const std::string& shown : e.shown)
+        EXPECT_NE(e.section.find(shown), std::string::npos) << shown << " in\n" << e.section;
+      for (const std::string& hidden : e.not_shown)
+        EXPECT_EQ(e.section.find(hidden), std::string::npos) << hidden << " in\n" << e.section;
+    }
   }
 }
 

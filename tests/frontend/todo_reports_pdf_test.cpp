@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -12,9 +13,11 @@
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/dictionary/todo_tables.h"
 #include "frontend/qt/page_output.h"
+#include "frontend/qt/page_painter.h"
 #include "program/common/main_procedures.h"
 #include "program/reports/todo_reports.h"
 #include "program/schedule/category_windows.h"
+#include "runtime/report/text_measure.h"
 #include "support/command_run.h"
 #include "tests/program/window_fixture.h"
 
@@ -150,6 +153,75 @@ TEST_F(ToDoReportsPdfTest, CancelInSetReportTitlePrintsNothing) {
   dialog.Control("Cancel").Press();
   ui_.Finish();
   EXPECT_TRUE(ui_.Prints().empty());
+}
+
+// A word of a PDF page as pdftotext -bbox reads it back, in points from the top left corner.
+struct PdfWord {
+  std::string text;
+  double x_min, y_min, x_max, y_max;
+};
+
+std::vector<PdfWord> PdfWords(const std::string& file) {
+  const std::string html = test::RunCommandLine("pdftotext -bbox '" + file + "' -").output;
+  // Each word is <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>.
+  auto number = [&](std::size_t from, const char* name) {
+    const std::size_t at = html.find(std::string(name) + "=\"", from);
+    return at == std::string::npos ? -1.0 : std::atof(html.c_str() + at + std::strlen(name) + 2);
+  };
+  std::vector<PdfWord> words;
+  for (std::size_t at = html.find("<word "); at != std::string::npos;
+       at = html.find("<word ", at + 1)) {
+    const std::size_t open = html.find('>', at);
+    const std::size_t close = html.find("</word>", open);
+    if (open == std::string::npos || close == std::string::npos) break;
+    words.push_back({html.substr(open + 1, close - open - 1), number(at, "xMin"),
+                     number(at, "yMin"), number(at, "xMax"), number(at, "yMax")});
+  }
+  return words;
+}
+
+// An item whose every column is longer than its column is wide (the widest letters, a word
+// longer than a line of notes, a long title): read back from the PDF, every word stands inside
+// the page's margins and no two words of a line overlap.
+TEST_F(ToDoReportsPdfTest, LongRowsKeepToTheirColumnsAndThePage) {
+  const qt::QtTextMeasure measure;  // as the program measures: the fonts the PDF draws with
+  report::SetTextMeasure(&measure);
+  struct Restore {
+    ~Restore() { report::SetTextMeasure(nullptr); }
+  } restore;
+  ASSERT_EQ(ACCESS_TODO->Open(), 0);
+  TDO = TODO_RECORD{};
+  TDO.ToDo = std::string(80, 'W');
+  TDO.Priority = 99;
+  TDO.Category = std::string(20, 'M');
+  TDO.Notes = std::string(300, 'N') + " and then some more words to wrap";
+  TDO.Done = 1;
+  TDO.CompletionDate = TODAY();
+  ASSERT_EQ(ACCESS_TODO->Insert(), 0);
+  ACCESS_TODO->Close();
+
+  const std::string text = PrintedText(PrintToDoByPriority, std::string(80, 'T'));
+  const std::vector<PdfWord> words = PdfWords((root() / "report.pdf").string());
+  ASSERT_FALSE(words.empty());
+  bool long_row = false;
+  for (const PdfWord& w : words) {
+    long_row = long_row || w.text.starts_with("WWWW");
+    // Letter paper with half-inch margins: 36 to 576 points across, 36 to 756 down.
+    EXPECT_GE(w.x_min, 35.5) << w.text;
+    EXPECT_LE(w.x_max, 576.5) << w.text;
+    EXPECT_GE(w.y_min, 35.5) << w.text;
+    EXPECT_LE(w.y_max, 756.5) << w.text;
+  }
+  EXPECT_TRUE(long_row) << text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::size_t j = i + 1; j < words.size(); ++j) {
+      const PdfWord& a = words[i];
+      const PdfWord& b = words[j];
+      const bool same_line = a.y_min < b.y_max - 1 && b.y_min < a.y_max - 1;
+      const bool overlap = a.x_min < b.x_max - 0.5 && b.x_min < a.x_max - 0.5;
+      EXPECT_FALSE(same_line && overlap) << a.text << " over " << b.text;
+    }
+  }
 }
 
 }  // namespace

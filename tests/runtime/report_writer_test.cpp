@@ -208,6 +208,67 @@ TEST(ReportWriter, EmptyRunMakesNoPageUnlessItsClosingBandPrints) {
   EXPECT_EQ(queue.pages[0].Texts(), (std::vector<std::string>{"Heading", "Page", "1"}));
 }
 
+// A text too long for its column is cut at its width and at the right margin (the page is 8500
+// wide with margins of 500: 8000 is the last unit a text may reach); a memo wraps within both.
+TEST(ReportWriter, TextsKeepWithinTheirWidthAndThePage) {
+  ReportLayout layout;
+  std::string text = "abcdefghijklmnopqrstuvwxyz\xC3\xA9\xC3\xA9";
+  std::string caption = "Warn if not run on the date it was meant to run on";
+  layout.detail
+      .String(text, "", 0, 0, 690)                   // 10 characters
+      .String(text, "", 1000, 0, 690, Align::Right)  // 10, right-aligned
+      .Text("Fits", 2000, 0, 690)                    // whole
+      .String(text, "", 6500, 0, 5000)               // to the margin: 14 characters
+      .Text(text, 6800, 200)                         // no width: to the margin
+      .Check(caption, text, 6000, 400)               // the caption to the margin
+      .Memo([&] { return "one two three four five six seven"; }, 6500, 600, 3000);
+  ReportWriter writer(layout);
+  writer.PrintDetail();
+  const PageImageQueue queue = writer.End();
+  ASSERT_EQ(queue.size(), 1u);
+  const FixedTextMeasure measure;
+  std::vector<std::string> texts;
+  for (const PageItem& item : queue.pages[0].items) {
+    texts.push_back(item.text);
+    const long right = item.kind == PageItem::Kind::Check
+                           ? item.x + item.width
+                           : item.x + measure.Width(item.font, item.text);
+    EXPECT_LE(right, 8000) << item.text;
+    if (item.kind == PageItem::Kind::Text) {
+      EXPECT_LE(right, item.x + item.width) << item.text;
+    }
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"abcdefghij", "abcdefghij", "Fits", "abcdefghijklmn",
+                                             "abcdefghij", "Warn if not run on ", "one two three",
+                                             "four five six", "seven"}));
+  // A cut never splits a letter.
+  EXPECT_EQ(FitText("ab\xC3\xA9", 3 * 69 - 1, ReportFont{}, measure), "ab");
+  EXPECT_EQ(FitText("ab\xC3\xA9", 3 * 69, ReportFont{}, measure), "ab\xC3\xA9");
+  EXPECT_EQ(FitText("ab", 10, ReportFont{}, measure), "");
+}
+
+// An item made under a condition prints only while the condition holds when its band prints;
+// the items made after When({}) always print.
+TEST(ReportWriter, ItemsUnderAConditionPrintOnlyWhileItHolds) {
+  ReportLayout layout;
+  bool weekly = true;
+  std::uint8_t monday = 1;
+  layout.detail.When([&] { return weekly; })
+      .Check("Monday", monday, 0, 0)
+      .Text("Every week", 1000, 0)
+      .When({})
+      .Text("Always", 3000, 0);
+  ReportWriter writer(layout);
+  writer.PrintDetail();
+  weekly = false;
+  writer.PrintDetail();
+  const PageImageQueue queue = writer.End();
+  ASSERT_EQ(queue.size(), 1u);
+  std::vector<std::string> texts;
+  for (const PageItem& item : queue.pages[0].items) texts.push_back(item.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Monday", "Every week", "Always", "Always"}));
+}
+
 struct WrapCase {
   const char* text;
   int characters;  // the line's width in characters of the fixed metric

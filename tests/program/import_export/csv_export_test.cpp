@@ -178,11 +178,14 @@ TEST_F(CsvExportTest, TheChooserWritesTheChosenFieldsInTheirOrder) {
   ACCESS_CONTACT->Close();
   const std::filesystem::path file = root() / "chosen.csv";
   ui_.AnswerFile(file.string());
+  ui_.AnswerMessage(BUTTON_OK);
   ui_.Start(ExportContacts);
   DriverWindow window = ui_.WaitWindow("Choose Fields for Export...");
   DriverControl all = NthList(window, 1);
   DriverControl chosen = NthList(window, 2);
   ASSERT_EQ(chosen.Rows(), 14u) << "every field at first";
+  EXPECT_EQ(all.Cell(2, 1), "Last Name") << "the fields by their prompts";
+  EXPECT_EQ(chosen.Cell(8, 1), "Work/Day Phone");
   EXPECT_EQ(window.Control("Field's picture").Value(), "Alpha-numeric");
   while (chosen.Rows() > 2) {  // down to C_:Notes, C_:LastName
     chosen.ChooseRow(3);
@@ -199,14 +202,17 @@ TEST_F(CsvExportTest, TheChooserWritesTheChosenFieldsInTheirOrder) {
   EXPECT_EQ(chosen.Choice(), 2);
   window.Control("Shift Up").Press();
   ASSERT_EQ(chosen.Rows(), 3u);
-  EXPECT_EQ(chosen.Cell(1, 1), "C_:FirstName");
-  EXPECT_EQ(chosen.Cell(2, 1), "C_:LastName");
-  EXPECT_EQ(chosen.Cell(3, 1), "C_:Notes");
+  EXPECT_EQ(chosen.Cell(1, 1), "First Name");
+  EXPECT_EQ(chosen.Cell(2, 1), "Last Name");
+  EXPECT_EQ(chosen.Cell(3, 1), "Notes");
   window.Control("Include header record with field names").Tick(false);
   window.Control("OK").Press();
   ui_.Finish();
   EXPECT_EQ(ReadWhole(file), "\"Ann\",\"Smith\",\"a, \"\"note\"\"\"\r\n");
-  EXPECT_TRUE(ui_.Messages().empty());
+  // The export ends by saying where the file went.
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Messages()[0].text, "1 record was exported from Contact to " + file.string() + ".");
+  EXPECT_EQ(ui_.Messages()[0].caption, "Export");
 }
 
 // A failed export leaves the earlier file whole, and says so.

@@ -114,6 +114,8 @@ TEST_F(CsvImportTest, TheAssignWindowMatchesAHeaderLineAndIsWorkedByItsButtons) 
   EXPECT_EQ(columns.Cell(1, 2), "Numeric");
   EXPECT_EQ(columns.Cell(3, 2), "Alpha-numeric");
   EXPECT_EQ(columns.Cell(2, 3), "TDO:Priority");
+  EXPECT_EQ(targets.Cell(2, 1), "Priority") << "the fields by their prompts";
+  EXPECT_EQ(targets.Cell(4, 1), "To Do Item (Description)");
   // "A&uto" ran as the window opened: every field to its column, the header to be stripped.
   for (long t = 1; t <= 8; ++t) {
     EXPECT_EQ(targets.Cell(t, 2), "=") << t;
@@ -216,10 +218,10 @@ TEST_F(CsvImportTest, AFileWithoutAHeaderIsImportedWholeOnceAFieldIsAssigned) {
   DriverControl columns = NthList(window, 1);
   DriverControl targets = NthList(window, 2);
   columns.ChooseRow(1);
-  targets.ChooseRow(2);  // C_:LastName
+  targets.ChooseRow(2);  // Last Name
   window.Control("Assign").Press();
   columns.ChooseRow(2);
-  targets.ChooseRow(3);  // C_:FirstName
+  targets.ChooseRow(3);  // First Name
   window.Control("Assign").Press();
   const SeenRequest closing = Import(window);
   EXPECT_EQ(closing.text, "2 records were added to Contact from " + file.string() + ".");

@@ -618,6 +618,39 @@ TEST_F(UpdateScheduleTest, TheMessageWizardAsksForTheMessageFirstAndPagesOn) {
   EXPECT_EQ(GetConfigValue("VXCATDisplay Message"), "General");
 }
 
+// Choosing a schedule type hides the rows of the Scheduling tab that the type does not read,
+// but each keeps its room: every row above the start date holds its place whatever the type,
+// so "Start:" and the fields below it never move under the pointer.
+TEST_F(UpdateScheduleTest, ChoosingAScheduleTypeMovesNoFieldBelowIt) {
+  DriverWindow w = Open("New Task");
+  DriverControl tab = Tab(w, "Scheduling");
+  tab.Press();
+  DriverControl perform = w.Control("Perform");
+  const DriverControl start_field = w.Control("&Start:");
+  // The start date stands in a row with its time: that row's place in the tab.
+  const DriverControl start = w.ControlNumber(start_field.Container());
+  ASSERT_EQ(start.Container(), tab.Number());
+  const int start_row = start.Row();
+  for (const char* type :
+       {"Once", "Day of Week", "Day of Month", "Monthly", "Yearly", "Every...", "Once"}) {
+    SCOPED_TRACE(type);
+    perform.Choose(type);
+    int hidden = 0;
+    for (int n = perform.Number() + 1; n < start.Number(); ++n) {
+      const DriverControl c = w.ControlNumber(n);
+      if (c.Container() != tab.Number()) continue;  // inside a row: the row stands for it
+      EXPECT_LE(c.Row(), start_row);                // the start's prompt stands in its row
+      if (!c.Hidden()) continue;
+      ++hidden;
+      EXPECT_EQ(c.Get(Prop::KeepPlace), "1") << "control " << n << " \"" << c.Text() << "\"";
+    }
+    EXPECT_GT(hidden, 0);
+    EXPECT_EQ(start.Row(), start_row);
+    EXPECT_FALSE(start_field.Hidden());
+  }
+  EXPECT_TRUE(w.Control("Monday").Hidden());
+}
+
 TEST_F(UpdateScheduleTest, TheSchedulingFieldsReactAsTheUserTypes) {
   DriverWindow w = Open("New Task");
   Tab(w, "Scheduling").Press();
