@@ -1,0 +1,108 @@
+// "Schedule in Brief" over 1,000,000 tasks in date order, previewed as the program runs it: the
+// preview question answered Yes, the progress window until the first page is made, then the
+// previewer on that page while the rest are made behind it on its timer. Timed: from the start
+// of the run until the previewer shows its first page (as its thread settles). Counters: the
+// time until the last page is made (the page count final), the pages, the tick's worst
+// lateness over the whole run (another runtime thread's timer asks for a tick every hundredth,
+// as Main's would every second: lateness is the longest gap beyond that), and the resident
+// memory when the first page shows and how much it grows while the other pages are made. The
+// twin reads the same rows in the same order with plain SQLite.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "bench/schedule_brief_run.h"
+#include "bench/task_folder.h"
+#include "bench/twin.h"
+#include "runtime/dates.h"
+#include "runtime/storage/record_codec.h"
+#include "tests/support/test_driver.h"
+
+namespace {
+
+using namespace vx;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTasks = 1000000;
+constexpr double kTickSeconds = 0.01;  // the ticker's timer
+
+// The rows in date order by plain SQLite, each read into a task record; answers how many.
+long PlainRead(const std::string& file) {
+  const storage::TableDef& tasks = SCHEDULE_TABLE();
+  sqlite3* db = bench::OpenPlain(file);
+  sqlite3_stmt* select = bench::PlainTasksInDateOrder(db);
+  SCHEDULE_RECORD task;
+  long rows = 0;
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    char* record = reinterpret_cast<char*>(&task);
+    for (std::size_t i = 0; i < tasks.fields.size(); ++i)
+      storage::ReadField(select, static_cast<int>(i), tasks.fields[i], record);
+    ++rows;
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(db);
+  return rows;
+}
+
+double ResidentMegabytes() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+void BM_ReportFirstPage(benchmark::State& state) {
+  bench::TaskFolder& folder = bench::SharedTaskFolder(kTasks, DATE(6, 12, 2026), 0);
+  long pages = 0, plain_rows = 0;
+  double all_made = 0, worst_late = 0, rss_first = 0, rss_growth = 0;
+  double plain_total = 0;
+  bench::MeasureTwinsTimed(
+      state,
+      [&] {
+        TestDriver ui(std::chrono::minutes(20));
+        ui.AnswerMessage(BUTTON_YES);
+        std::atomic<bool> measuring{true};
+        std::atomic<long> longest_gap_us{0};
+        const Clock::time_point start = Clock::now();
+        ui.Start([&] {
+          bench::StartTicker(measuring, longest_gap_us);
+          bench::RunScheduleBrief();
+        });
+        DriverWindow preview = ui.WaitWindow("Print Preview");
+        const double first = std::chrono::duration<double>(preview.SettledAt() - start).count();
+        const double rss_at_first = ResidentMegabytes();
+        double rss_peak = rss_at_first;
+        pages = bench::WaitLastPage(preview,
+                                    [&] { rss_peak = std::max(rss_peak, ResidentMegabytes()); });
+        all_made += std::chrono::duration<double>(Clock::now() - start).count();
+        measuring = false;
+        preview.Control("&Close").Press();
+        ui.Finish();
+        worst_late = std::max(worst_late, longest_gap_us / 1e6 - kTickSeconds);
+        rss_first = std::max(rss_first, rss_at_first);
+        rss_growth = std::max(rss_growth, rss_peak - rss_at_first);
+        return first;
+      },
+      [&] {
+        const double seconds = bench::Seconds([&] { plain_rows = PlainRead(folder.twin); });
+        plain_total += seconds;
+        return seconds;
+      },
+      0);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["pages"] = static_cast<double>(pages);
+  state.counters["all_pages_s"] = all_made / n;
+  state.counters["all_pages_ratio"] = plain_total > 0 ? all_made / plain_total : 0;
+  state.counters["tick_late_max_ms"] = worst_late * 1e3;
+  state.counters["rss_at_first_page_mb"] = rss_first;
+  state.counters["rss_growth_after_mb"] = rss_growth;
+  if (plain_rows != kTasks) state.SkipWithError("the twin read another number of rows");
+}
+BENCHMARK(BM_ReportFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
