@@ -3,10 +3,12 @@
 // previewer on that page while the rest are made behind it on its timer. Timed: from the start
 // of the run until the previewer shows its first page (as its thread settles). Counters: the
 // time until the last page is made (the page count final), the pages, the tick's worst
-// lateness over the whole run (another runtime thread's timer asks for a tick every hundredth,
-// as Main's would every second: lateness is the longest gap beyond that), and the resident
-// memory when the first page shows and how much it grows while the other pages are made. The
-// twin reads the same rows in the same order with plain SQLite.
+// lateness (another runtime thread's timer asks for a tick every hundredth, as Main's would
+// every second: lateness is the longest gap beyond that) until the first page and until the
+// last, beside its lateness in a second of the ticker alone before the run (the machine's own
+// share), and the resident memory when the first page shows and how much it grows while the
+// other pages are made. The twin reads the same rows in the same order with plain SQLite:
+// "ratio" is the first page's time over the plain read of every row.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -31,6 +33,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kTasks = 1000000;
 constexpr double kTickSeconds = 0.01;  // the ticker's timer
+// The phases of a run the ticker's lateness is kept for.
+constexpr int kAlone = 0, kToFirstPage = 1, kToLastPage = 2;
 
 // The rows in date order by plain SQLite, each read into a task record; answers how many.
 long PlainRead(const std::string& file) {
@@ -59,31 +63,36 @@ double ResidentMegabytes() {
 void BM_ReportFirstPage(benchmark::State& state) {
   bench::TaskFolder& folder = bench::SharedTaskFolder(kTasks, DATE(6, 12, 2026), 0);
   long pages = 0, plain_rows = 0;
-  double all_made = 0, worst_late = 0, rss_first = 0, rss_growth = 0;
+  double all_made = 0, late[3] = {}, rss_first = 0, rss_growth = 0;
   double plain_total = 0;
   bench::MeasureTwinsTimed(
       state,
       [&] {
         TestDriver ui(std::chrono::minutes(20));
         ui.AnswerMessage(BUTTON_YES);
-        std::atomic<bool> measuring{true};
-        std::atomic<long> longest_gap_us{0};
-        const Clock::time_point start = Clock::now();
+        // The ticker alone for a second first: its lateness then is the machine's, not the run's.
+        bench::TickGaps gaps;
+        Clock::time_point start;
         ui.Start([&] {
-          bench::StartTicker(measuring, longest_gap_us);
+          bench::StartTicker(gaps);
+          SleepFor(std::chrono::seconds(1));
+          gaps.phase = kToFirstPage;
+          start = Clock::now();
           bench::RunScheduleBrief();
         });
         DriverWindow preview = ui.WaitWindow("Print Preview");
+        gaps.phase = kToLastPage;
         const double first = std::chrono::duration<double>(preview.SettledAt() - start).count();
         const double rss_at_first = ResidentMegabytes();
         double rss_peak = rss_at_first;
         pages = bench::WaitLastPage(preview,
                                     [&] { rss_peak = std::max(rss_peak, ResidentMegabytes()); });
         all_made += std::chrono::duration<double>(Clock::now() - start).count();
-        measuring = false;
+        gaps.phase = -1;
         preview.Control("&Close").Press();
         ui.Finish();
-        worst_late = std::max(worst_late, longest_gap_us / 1e6 - kTickSeconds);
+        for (int phase : {kAlone, kToFirstPage, kToLastPage})
+          late[phase] = std::max(late[phase], gaps.LongestSeconds(phase) - kTickSeconds);
         rss_first = std::max(rss_first, rss_at_first);
         rss_growth = std::max(rss_growth, rss_peak - rss_at_first);
         return first;
@@ -98,7 +107,9 @@ void BM_ReportFirstPage(benchmark::State& state) {
   state.counters["pages"] = static_cast<double>(pages);
   state.counters["all_pages_s"] = all_made / n;
   state.counters["all_pages_ratio"] = plain_total > 0 ? all_made / plain_total : 0;
-  state.counters["tick_late_max_ms"] = worst_late * 1e3;
+  state.counters["tick_late_alone_ms"] = late[kAlone] * 1e3;
+  state.counters["tick_late_to_first_ms"] = late[kToFirstPage] * 1e3;
+  state.counters["tick_late_to_last_ms"] = late[kToLastPage] * 1e3;
   state.counters["rss_at_first_page_mb"] = rss_first;
   state.counters["rss_growth_after_mb"] = rss_growth;
   if (plain_rows != kTasks) state.SkipWithError("the twin read another number of rows");

@@ -25,11 +25,19 @@
 
 namespace vx::bench {
 
-// Starts a runtime thread whose window's timer asks for a tick every hundredth; while
-// `measuring`, the longest gap between two of its ticks goes to `longest_gap_us` (microseconds).
-// It ends with the program.
-inline void StartTicker(const std::atomic<bool>& measuring, std::atomic<long>& longest_gap_us) {
-  START([&measuring, &longest_gap_us] {
+// The longest gaps between two ticks of a timer, by phase of a benchmark (its own numbering);
+// a phase outside 0..3 is not measured.
+struct TickGaps {
+  std::atomic<int> phase{0};
+  std::atomic<long> longest_us[4] = {};
+
+  double LongestSeconds(int of_phase) const { return longest_us[of_phase] / 1e6; }
+};
+
+// Starts a runtime thread whose window's timer asks for a tick every hundredth and notes in
+// `gaps` the longest gap between two of its ticks in each phase. It ends with the program.
+inline void StartTicker(TickGaps& gaps) {
+  START([&gaps] {
     Window ticker("Ticker");
     ticker.Timer(1);
     ticker.Open();
@@ -39,7 +47,8 @@ inline void StartTicker(const std::atomic<bool>& measuring, std::atomic<long>& l
       const auto now = std::chrono::steady_clock::now();
       const long gap = static_cast<long>(
           std::chrono::duration_cast<std::chrono::microseconds>(now - last).count());
-      if (measuring && gap > longest_gap_us) longest_gap_us = gap;
+      const int phase = gaps.phase;
+      if (phase >= 0 && phase < 4 && gap > gaps.longest_us[phase]) gaps.longest_us[phase] = gap;
       last = now;
     }
   });

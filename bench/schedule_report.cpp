@@ -75,22 +75,21 @@ void BM_ScheduleReport(benchmark::State& state) {
       [&] {
         TestDriver ui(std::chrono::minutes(10));
         ui.AnswerMessage(BUTTON_YES);
-        std::atomic<bool> measuring{true};
-        std::atomic<long> gap_us{0};
+        bench::TickGaps gaps;
         const Clock::time_point start = Clock::now();
         ui.Start([&] {
-          bench::StartTicker(measuring, gap_us);
+          bench::StartTicker(gaps);
           bench::RunScheduleBrief();
         });
         DriverWindow preview = ui.WaitWindow("Print Preview");
         bench::WaitLastPage(preview, [] {});
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        measuring = false;
+        gaps.phase = -1;
         preview.Control("&Print").Press();
         ui.Finish();
         pages = ui.Prints().empty() ? 0 : ui.Prints()[0].pages->size();
         made += seconds;
-        worst_gap = std::max(worst_gap, gap_us / 1e6);
+        worst_gap = std::max(worst_gap, gaps.LongestSeconds(0));
         return seconds;
       },
       [&] { return bench::Seconds([&] { plain_pages = PlainPages(folder.twin); }); }, 0);

@@ -8,7 +8,6 @@
 #include "framework/window_position.h"
 #include "runtime/events.h"
 #include "runtime/ini_file.h"
-#include "runtime/threads.h"
 #include "runtime/window/window.h"
 
 namespace vx {
@@ -106,7 +105,8 @@ std::uint8_t PRINTPREVIEW(PreviewPages& pages, short zoom) {
     answer = 1;
     manager.PostClose();
   });
-  // Each tick makes more pages, then lets the other threads run before the next event.
+  // Each tick makes more pages; the next comes an interval after, so that between ticks the
+  // thread waits for its events and the other threads run.
   manager.On(EVENT_Timer, [&] {
     if (complete) return;
     pages.MakeMore();
@@ -123,7 +123,7 @@ std::uint8_t PRINTPREVIEW(PreviewPages& pages, short zoom) {
         manager.PostClose();
       }
     }
-    YIELD();
+    window.RestartTimer();
   });
   // The place is kept as the user moves or sizes the window, so every way of closing keeps it.
   auto keep_place = [&] {

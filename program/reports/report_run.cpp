@@ -1,6 +1,7 @@
 #include "program/reports/report_run.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "framework/report/print_preview.h"
@@ -64,11 +65,15 @@ class ReportRun::MorePages final : public PreviewPages {
   void MakeMore() override {
     const auto until = std::chrono::steady_clock::now() + kTickWork;
     run_.PrintBatches(until, [] { return InputWaiting(); });
-    Keep(run_.writer_.TakeFinished());
+    std::vector<report::PageImage> finished = run_.writer_.TakeFinished();
     if (!run_.more_) {
-      Keep(run_.writer_.End().pages);
+      std::vector<report::PageImage> last = run_.writer_.End().pages;
+      std::move(last.begin(), last.end(), std::back_inserter(finished));
       complete_ = true;
     }
+    // The pages are this thread's alone: the other threads run while they go to disk.
+    RuntimeUnlocked unlocked;
+    Keep(finished);
   }
   const report::PageSpool& Spool() const { return spool_; }
 
