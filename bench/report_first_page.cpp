@@ -5,10 +5,11 @@
 // time until the last page is made (the page count final), the pages, the tick's worst
 // lateness (another runtime thread's timer asks for a tick every hundredth, as Main's would
 // every second: lateness is the longest gap beyond that) until the first page and until the
-// last, beside its lateness in a second of the ticker alone before the run (the machine's own
-// share), and the resident memory when the first page shows and how much it grows while the
-// other pages are made. The twin reads the same rows in the same order with plain SQLite:
-// "ratio" is the first page's time over the plain read of every row.
+// last, beside its lateness in ten seconds of the ticker alone before the run (the machine's
+// own share), how often a tick was more than 100 ms late in each, and the resident memory when the
+// first page shows and how much it grows while the other pages are made. The twin reads the same
+// rows in the same order with plain SQLite: "ratio" is the first page's time over the plain read of
+// every row.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -64,18 +65,19 @@ void BM_ReportFirstPage(benchmark::State& state) {
   bench::TaskFolder& folder = bench::SharedTaskFolder(kTasks, DATE(6, 12, 2026), 0);
   long pages = 0, plain_rows = 0;
   double all_made = 0, late[3] = {}, rss_first = 0, rss_growth = 0;
+  double ticks[3] = {}, over_100ms[3] = {};
   double plain_total = 0;
   bench::MeasureTwinsTimed(
       state,
       [&] {
         TestDriver ui(std::chrono::minutes(20));
         ui.AnswerMessage(BUTTON_YES);
-        // The ticker alone for a second first: its lateness then is the machine's, not the run's.
+        // The ticker alone for a while first: its lateness then is the machine's, not the run's.
         bench::TickGaps gaps;
         Clock::time_point start;
         ui.Start([&] {
           bench::StartTicker(gaps);
-          SleepFor(std::chrono::seconds(1));
+          SleepFor(std::chrono::seconds(10));
           gaps.phase = kToFirstPage;
           start = Clock::now();
           bench::RunScheduleBrief();
@@ -91,8 +93,11 @@ void BM_ReportFirstPage(benchmark::State& state) {
         gaps.phase = -1;
         preview.Control("&Close").Press();
         ui.Finish();
-        for (int phase : {kAlone, kToFirstPage, kToLastPage})
+        for (int phase : {kAlone, kToFirstPage, kToLastPage}) {
           late[phase] = std::max(late[phase], gaps.LongestSeconds(phase) - kTickSeconds);
+          ticks[phase] += gaps.ticks[phase];
+          over_100ms[phase] += gaps.over_110ms[phase];
+        }
         rss_first = std::max(rss_first, rss_at_first);
         rss_growth = std::max(rss_growth, rss_peak - rss_at_first);
         return first;
@@ -110,6 +115,11 @@ void BM_ReportFirstPage(benchmark::State& state) {
   state.counters["tick_late_alone_ms"] = late[kAlone] * 1e3;
   state.counters["tick_late_to_first_ms"] = late[kToFirstPage] * 1e3;
   state.counters["tick_late_to_last_ms"] = late[kToLastPage] * 1e3;
+  // Ticks more than 100 ms late per 10,000 ticks, alone and while the pages are made.
+  state.counters["late_ticks_alone_per_10k"] =
+      ticks[kAlone] > 0 ? over_100ms[kAlone] * 1e4 / ticks[kAlone] : 0;
+  state.counters["late_ticks_making_per_10k"] =
+      ticks[kToLastPage] > 0 ? over_100ms[kToLastPage] * 1e4 / ticks[kToLastPage] : 0;
   state.counters["rss_at_first_page_mb"] = rss_first;
   state.counters["rss_growth_after_mb"] = rss_growth;
   if (plain_rows != kTasks) state.SkipWithError("the twin read another number of rows");

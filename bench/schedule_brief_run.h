@@ -30,6 +30,8 @@ namespace vx::bench {
 struct TickGaps {
   std::atomic<int> phase{0};
   std::atomic<long> longest_us[4] = {};
+  std::atomic<long> ticks[4] = {};
+  std::atomic<long> over_110ms[4] = {};  // gaps of more than 100 ms beyond a hundredth's tick
 
   double LongestSeconds(int of_phase) const { return longest_us[of_phase] / 1e6; }
 };
@@ -48,7 +50,11 @@ inline void StartTicker(TickGaps& gaps) {
       const long gap = static_cast<long>(
           std::chrono::duration_cast<std::chrono::microseconds>(now - last).count());
       const int phase = gaps.phase;
-      if (phase >= 0 && phase < 4 && gap > gaps.longest_us[phase]) gaps.longest_us[phase] = gap;
+      if (phase >= 0 && phase < 4) {
+        if (gap > gaps.longest_us[phase]) gaps.longest_us[phase] = gap;
+        ++gaps.ticks[phase];
+        if (gap > 110000) ++gaps.over_110ms[phase];
+      }
       last = now;
     }
   });
