@@ -1,7 +1,8 @@
 // "Schedule in Brief" over 100,000 tasks in date order, run as the program runs it: the preview
 // question answered Yes, the progress window printing its batches tick by tick, the previewer
-// opening on the first page, Print. Timed: from the start of the run until the previewer shows
-// (the time to the first previewed page; the pages are all made by then). Counters: the pages,
+// opening on the first page, Print. Timed: from the start of the run until the previewer's page
+// count is final (every page made; the previewer shows the first page long before, see
+// bench_report_first_page). Counters: the pages,
 // pages per second, and the longest gap between two ticks of another runtime thread's timer
 // while the report runs (the stall Main's one-second tick would see; its timer asks for a tick
 // every hundredth). The twin reads the same rows in the same order with plain SQLite and lays
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/schedule_brief_run.h"
 #include "bench/task_folder.h"
 #include "bench/twin.h"
 #include "datadll/dictionary/dictionary_keys.h"
@@ -50,12 +52,7 @@ bench::TaskFolder& Folder() {
 std::size_t PlainPages(const std::string& file) {
   const storage::TableDef& tasks = SCHEDULE_TABLE();
   sqlite3* db = bench::OpenPlain(file);
-  std::string columns;
-  for (const storage::FieldDef& f : tasks.fields)
-    columns += (columns.empty() ? "" : ", ") + Quoted(f.name);
-  sqlite3_stmt* select = bench::PreparePlain(db, "SELECT " + columns + " FROM " +
-                                                     Quoted(bench::StoredFile(tasks).second) +
-                                                     " ORDER BY \"Date\", \"Time\", rowid");
+  sqlite3_stmt* select = bench::PlainTasksInDateOrder(db);
   SCHEDULE_RECORD task;
   std::string status;
   report::ReportLayout layout = BriefLayout("Schedule in Brief", task, status);
@@ -83,40 +80,21 @@ void BM_ScheduleReport(benchmark::State& state) {
       [&] {
         TestDriver ui(std::chrono::minutes(10));
         ui.AnswerMessage(BUTTON_YES);
-        std::atomic<bool> report_done{false};
-        double gap = 0;
+        bench::TickGaps gaps;
         const Clock::time_point start = Clock::now();
         ui.Start([&] {
-          START([&] {
-            Window ticker("Ticker");
-            ticker.Timer(1);
-            ticker.Open();
-            Clock::time_point last = Clock::now();
-            while (ticker.Accept()) {
-              if (EVENT() != EVENT_Timer) continue;
-              const Clock::time_point now = Clock::now();
-              if (!report_done)
-                gap = std::max(gap, std::chrono::duration<double>(now - last).count());
-              last = now;
-            }
-          });
-          std::string status;
-          report::ReportLayout layout = BriefLayout("Schedule in Brief", SCH, status);
-          ReportRun run("PrintScheduleBrief", layout);
-          ACCESS_SCHEDULE->Open();
-          TableView view(ACCESS_SCHEDULE->file(), {&SCH_KEYDATE});
-          run.Run(view, 1, static_cast<std::size_t>(ACCESS_SCHEDULE->file().Records()), {},
-                  [&] { status = TaskStatusText(SCH); });
-          ACCESS_SCHEDULE->Close();
+          bench::StartTicker(gaps);
+          bench::RunScheduleBrief();
         });
         DriverWindow preview = ui.WaitWindow("Print Preview");
+        bench::WaitLastPage(preview, [] {});
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        report_done = true;
+        gaps.phase = -1;
         preview.Control("&Print").Press();
         ui.Finish();
         pages = ui.Prints().empty() ? 0 : ui.Prints()[0].pages->size();
         made += seconds;
-        worst_gap = std::max(worst_gap, gap);
+        worst_gap = std::max(worst_gap, gaps.LongestSeconds(0));
         return seconds;
       },
       [&] { return bench::Seconds([&] { plain_pages = PlainPages(folder.twin); }); }, 0);

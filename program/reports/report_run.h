@@ -24,6 +24,13 @@
 // record a tick (a second Cancel asks again). Otherwise Yes cancels: nothing is previewed or
 // printed, and the run answers cancelled.
 //
+// While previewing, the previewer opens as soon as the first page is made, in place of the
+// progress window, and the rest of the report is made on its timer ticks as the user looks
+// (framework/report/print_preview.h: the page count grows until the last page is made). The
+// finished pages wait in a temporary file (runtime/report/page_spool.h), so that however long
+// the report, memory holds the page shown and the page being made. Closing the previewer stops
+// the run where it is; Print waits for the last page and prints them all.
+//
 // Every run that is not cancelled ends with a closing band holding one blank, so a selection
 // without records still previews one page with the report's header and footer.
 #pragma once
@@ -37,6 +44,7 @@
 
 #include "framework/browse_class.h"
 #include "program/reports/report_display_strings.h"
+#include "runtime/report/page_spool.h"
 #include "runtime/report/report_layout.h"
 #include "runtime/report/report_writer.h"
 
@@ -68,16 +76,33 @@ class ReportRun {
   bool Previewed() const { return preview_; }
 
  private:
-  enum class Outcome { GoOn, Completed, Partial, Cancelled };
-  Outcome Generate(BrowseView& view, int order, std::size_t records,
-                   const std::function<bool()>& take, const std::function<void()>& prepare);
+  class MorePages;  // the previewer's pages, made on as it shows them
+  // FirstPage: previewing, the first page is made and the records go on.
+  enum class Outcome { GoOn, Completed, Partial, Cancelled, FirstPage };
+  Outcome Generate(int order, std::size_t records);
   Outcome AskCancel(long& batch);
+  // The next record `take_` lets through; false at the end of the view.
+  bool NextRecord();
+  // Batches of `batch_` records until `until`, the end of the records, a first page while
+  // previewing without one shown yet, or `stop` answering true after a batch.
+  void PrintBatches(std::chrono::steady_clock::time_point until, const std::function<bool()>& stop);
+  long Preview(Outcome outcome);
 
   std::string procedure_;
+  std::string title_;  // the print job's name
   ReportDisplayStrings strings_;
   report::ReportWriter writer_;
   bool preview_ = false;
   std::optional<bool> go_on_;  // the preview question's answer: anything but Cancel
+
+  // The records of the run under way.
+  BrowseView* view_ = nullptr;
+  std::function<bool()> take_;
+  std::function<void()> prepare_;
+  bool more_ = false;         // a record waits in the buffers
+  std::size_t done_ = 0;      // records printed
+  long batch_ = 1;            // records printed between looks at the clock
+  bool first_shown_ = false;  // the previewer shows; no more stops for a first page
 };
 
 }  // namespace vx

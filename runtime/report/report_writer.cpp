@@ -225,6 +225,7 @@ PageImageQueue ReportWriter::End() {
   queue.title = layout_.title;
   queue.pages = std::move(pages_);
   pages_.clear();
+  taken_ = 0;
   keys_.clear();
   records_ = 0;
   break_before_next_ = false;

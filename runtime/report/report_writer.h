@@ -25,6 +25,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/report/page_image.h"
@@ -48,9 +49,17 @@ class ReportWriter {
   // finished: every page of the run. The writer then starts again from an empty run.
   PageImageQueue End();
 
+  // The finished pages not yet taken, handed over so that a long run need not keep every page
+  // until End (which then answers only the pages finished after the last take).
+  std::vector<PageImage> TakeFinished() {
+    taken_ += pages_.size();
+    return std::exchange(pages_, {});
+  }
+
   // The number of the page being filled (the next one when none is open).
-  int PageNumber() const { return static_cast<int>(pages_.size()) + 1; }
-  std::size_t PagesFinished() const { return pages_.size(); }
+  int PageNumber() const { return static_cast<int>(PagesFinished()) + 1; }
+  // Every page finished in this run, taken or not.
+  std::size_t PagesFinished() const { return taken_ + pages_.size(); }
   long Records() const { return records_; }
 
  private:
@@ -81,6 +90,7 @@ class ReportWriter {
   bool break_before_next_ = false;
   std::vector<std::string> keys_;  // the groups' keys of the last record
   long records_ = 0;
+  std::size_t taken_ = 0;  // pages handed over by TakeFinished
 };
 
 }  // namespace vx::report

@@ -69,6 +69,11 @@ class Window : public ControlMaker {
   std::string Title() const { return Get(Prop::Text); }
   Window& Title(std::string_view title) { return Set(Prop::Text, title); }
   Window& Timer(long hundredths) { return Set(Prop::Timer, hundredths); }
+  // The next tick comes a whole interval from now: after a tick's work that outlasts the
+  // interval, the thread still waits for events (and lets the other threads run) between ticks.
+  void RestartTimer() {
+    if (open_) ScheduleTimer();
+  }
   Window& Icon(std::string_view icon) { return Set(Prop::Icon, icon); }
   // How the window arranges the controls made directly in it (form rows unless told, see
   // layout.h); set it before making them.

@@ -1,14 +1,17 @@
 // A report run with its own progress loop: the preview question, Cancel and its questions, the
-// partial preview, an empty selection, the texts of the reports' INI file, and the other
-// threads running while a long report is made.
+// partial preview, an empty selection, the texts of the reports' INI file, the other threads
+// running while a long report is made, and the preview that opens on the first page while the
+// rest is still being made.
 #include "program/reports/report_run.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "framework/request_globals.h"
 #include "runtime/events.h"
 #include "runtime/ini_file.h"
+#include "runtime/report/page_image.h"
 #include "runtime/threads.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/window.h"
@@ -28,7 +32,7 @@ namespace {
 // Numbered rows; as row `cancel_at` is read the progress window gets a close, as the close box
 // gives it, so the cancel comes at a known point of the run.
 struct CountedRows : BrowseView {
-  long total = 0;
+  std::atomic<long> total{0};  // a test may end rows without end while the report runs
   long cancel_at = 0;
   long row = 0;
   std::string name;
@@ -67,6 +71,18 @@ std::vector<std::string> PrintedTexts(const TestDriver& ui) {
 
 bool Holds(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// Another runtime thread, its window's timer asking for a tick every hundredth, counting them.
+void StartTicker(std::atomic<int>& ticks) {
+  START([&ticks] {
+    Window ticker("Ticker");
+    ticker.Timer(1);
+    ticker.Open();
+    while (ticker.Accept()) {
+      if (EVENT() == EVENT_Timer) ++ticks;
+    }
+  });
 }
 
 class ReportRunTest : public test::WindowTest {};
@@ -222,6 +238,8 @@ TEST_F(ReportRunTest, TheTextsComeFromTheIniFileWithTheirDefaults) {
   CountedRows rows;
   rows.total = LONG_MAX;
   report::ReportLayout layout = RowsLayout(rows);
+  // A page no run fills: no first page replaces the progress window before the press.
+  layout.paper_height = 1000000000;
   ui_.AnswerMessage(BUTTON_YES);
   ui_.Start([&] {
     ReportRun run("Test:Rows", layout);
@@ -229,7 +247,7 @@ TEST_F(ReportRunTest, TheTextsComeFromTheIniFileWithTheirDefaults) {
   });
   ui_.WaitWindow("Making the report").Control("Cancel").Press();
   EXPECT_EQ(ui_.WaitMessage(BUTTON_YES).text, "Really stop?\nSure?");
-  ui_.AnswerMessage(BUTTON_NO);  // no partial preview, if a page was made already
+  ui_.AnswerMessage(BUTTON_NO);  // no partial preview
   ui_.Finish();
   EXPECT_TRUE(ui_.Prints().empty());
 }
@@ -247,14 +265,7 @@ TEST_F(ReportRunTest, OtherThreadsTickWhileALongReportRunsUntilItIsCancelled) {
     ui.AnswerMessage(BUTTON_NO);  // printed straight
     long response = 0;
     ui.Start([&] {
-      START([&] {
-        Window ticker("Ticker");
-        ticker.Timer(1);
-        ticker.Open();
-        while (ticker.Accept()) {
-          if (EVENT() == EVENT_Timer) ++ticks;
-        }
-      });
+      StartTicker(ticks);
       ReportRun run("Test:Rows", layout);
       response = run.Run(rows, 1, 1000);
     });
@@ -277,6 +288,95 @@ TEST_F(ReportRunTest, OtherThreadsTickWhileALongReportRunsUntilItIsCancelled) {
     ui.Finish();
     EXPECT_EQ(response, RequestCancelled);
     EXPECT_TRUE(ui.Prints().empty());
+  }
+}
+
+// The count the previewer shows ("Page 1 of 17..." while pages are being made).
+std::string PageCount(const DriverWindow& preview) {
+  return preview.ControlNumber(preview.Control("&Previous").Number() + 1).Text();
+}
+
+// A report of rows without end previews its first page at once and goes on making pages
+// behind it, the page count growing and another thread's timer ticking, until the rows end:
+// then the count is final and Print, pressed while pages were still being made, prints them
+// all.
+TEST_F(ReportRunTest, ThePreviewShowsTheFirstPageWhileTheRestIsMade) {
+  CountedRows rows;
+  rows.total = LONG_MAX;
+  report::ReportLayout layout = RowsLayout(rows);
+  std::atomic<int> ticks{0};
+  long response = 0;
+  ui_.AnswerMessage(BUTTON_YES);
+  ui_.Start([&] {
+    StartTicker(ticks);
+    ReportRun run("Test:Rows", layout);
+    response = run.Run(rows, 1, 1000);
+  });
+  DriverWindow preview = ui_.WaitWindow("Print Preview");
+  const std::string first_count = PageCount(preview);
+  EXPECT_TRUE(first_count.starts_with("Page 1 of ") && first_count.ends_with("...")) << first_count;
+  // The page control comes after the row of buttons.
+  const std::optional<report::PageImage> first = report::ReadPageImageText(
+      preview.ControlNumber(preview.Control("&Close").Number() + 1).Value());
+  ASSERT_TRUE(first.has_value());
+  EXPECT_TRUE(Holds(first->Texts(), "Row 1"));
+
+  // Pages keep coming while the user looks, and the other thread keeps its ticks.
+  const int ticks_before = ticks;
+  ui_.WaitUntil([&] { return PageCount(preview) != first_count && ticks >= ticks_before + 20; },
+                "more pages and ticks");
+  EXPECT_TRUE(PageCount(preview).ends_with("...")) << "still making pages";
+  EXPECT_FALSE(preview.Control("&Last").Disabled()) << "the pages made so far can be reached";
+  preview.Control("&Print").Press();  // waits for the last page
+  EXPECT_TRUE(preview.Open()) << "Print waits for the last page";
+
+  // The rows end: the count becomes final and every page prints.
+  rows.total = rows.read + 100;
+  ui_.Finish();
+  EXPECT_EQ(response, RequestCompleted);
+  const long total = rows.read;
+  ASSERT_EQ(ui_.Prints().size(), 1u);
+  const report::PageImageQueue& printed = *ui_.Prints()[0].pages;
+  const std::vector<std::string> texts = PrintedTexts(ui_);
+  EXPECT_TRUE(Holds(texts, "Row 1"));
+  EXPECT_TRUE(Holds(texts, "Row " + std::to_string(total)));
+  EXPECT_TRUE(Holds(printed.pages.back().Texts(), std::to_string(printed.size())))
+      << "the last page carries its number";
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                          [](const std::string& t) { return t.starts_with("Row "); }),
+            total)
+      << "every row once";
+  EXPECT_EQ(PageCount(preview), "Page 1 of " + std::to_string(printed.size()));
+}
+
+// Closing the previewer while pages are still being made (Close, Esc, the close box) stops
+// the making at once: the run ends cancelled, nothing prints, no more rows are read.
+TEST_F(ReportRunTest, ClosingThePreviewEarlyStopsTheMaking) {
+  for (const char* how : {"Close", "Esc", "close box"}) {
+    SCOPED_TRACE(how);
+    CountedRows rows;
+    rows.total = LONG_MAX;
+    report::ReportLayout layout = RowsLayout(rows);
+    TestDriver ui;
+    ui.AnswerMessage(BUTTON_YES);
+    long response = 0;
+    ui.Start([&] {
+      ReportRun run("Test:Rows", layout);
+      response = run.Run(rows, 1, 1000);
+    });
+    DriverWindow preview = ui.WaitWindow("Print Preview");
+    ASSERT_TRUE(PageCount(preview).ends_with("..."));
+    if (std::string(how) == "Close") {
+      preview.Control("&Close").Press();
+    } else if (std::string(how) == "Esc") {
+      preview.PressKey(EscKey);
+    } else {
+      preview.Close();
+    }
+    ui.Finish();  // rows without end: the run ends only because the making stopped
+    EXPECT_EQ(response, RequestCancelled);
+    EXPECT_TRUE(ui.Prints().empty());
+    EXPECT_EQ(ui.Messages().size(), 1u) << "no question beyond the preview question";
   }
 }
 
