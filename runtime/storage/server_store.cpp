@@ -55,7 +55,7 @@ const char* kCatalog =
 
 constexpr std::int64_t kCreateLock = 0x5658393743524541;  // "VX97CREA"
 
-struct TableState {
+struct TableState : WalkState {
   bool open = false;
   bool read_only = false;
   bool streaming = false;
@@ -63,22 +63,6 @@ struct TableState {
   std::string table;  // quoted server table
   std::string raw_table;
   std::atomic<std::uint64_t>* generation = nullptr;
-
-  int key = -1;
-  int anchor = kStart;
-  std::int64_t anchor_id = 0;
-  std::vector<char> anchor_record;
-  std::vector<int> equal_fields;
-  std::vector<char> equal_record;
-  std::int64_t current = 0;
-  int duplicate_key = -1;
-
-  std::vector<char> ahead;
-  std::vector<std::int64_t> ahead_ids;
-  std::size_t ahead_pos = 0;
-  int ahead_dir = 0;
-  std::uint64_t ahead_generation = 0;
-  std::size_t batch = 0;
 
   // The walk queries by key, direction, bound, equality filter (an index into filters) and
   // batch size.
@@ -89,8 +73,6 @@ struct TableState {
   std::map<std::tuple<int, bool, bool, int, std::size_t>, Walk> walks;
   // GET by each key (its index), and by position (the last one), made at their first use.
   std::vector<Walk> gets;
-  std::vector<std::vector<int>> filters;
-  int filter = -1;
 };
 
 class ServerStore;
@@ -181,26 +163,12 @@ class ServerTable final : public TableBackend {
     }
     return get;
   }
-  static void UseFilter(TableState& s, const std::vector<int>& fields) {
-    s.equal_fields = fields;
-    s.filter = -1;
-    if (fields.empty()) return;
-    auto it = std::find(s.filters.begin(), s.filters.end(), fields);
-    if (it == s.filters.end()) it = s.filters.insert(s.filters.end(), fields);
-    s.filter = static_cast<int>(it - s.filters.begin());
-  }
   void ReadRow(const ServerResult& r, int row, char* record, std::int64_t* id) const;
   void Resolve(TableState& s) const;
   int StartWalk(int key, int anchor);
   int Step(int dir);
   int ReadAhead(TableState& s, int dir);
   int TakeRow(TableState& s, const ServerResult& r);
-  void TakeCurrent(TableState& s, std::int64_t id) const {
-    s.current = id;
-    s.anchor = kRecord;
-    s.anchor_id = id;
-    s.anchor_record.assign(Buffer(), Buffer() + def_.record_size);
-  }
   int Write(TableState& s, const std::string& sql, const std::vector<std::string>& params,
             std::int64_t except_id, ServerResult* out, bool guarded);
   int FindDuplicateKey(TableState& s, std::int64_t except_id);
@@ -231,6 +199,7 @@ class ServerStore final : public TableStore {
     return conn.Commit({});
   }
   void RollbackLogout() override { Thread().Rollback(); }
+  ServerConnection* ThreadServer() override { return &Thread(); }
 
   ServerConnection& Thread() { return ThreadServerConnection(settings_, id_); }
   std::atomic<std::uint64_t>* Generation(const std::string& table) {
@@ -391,7 +360,7 @@ int ServerTable::StartWalk(int key, int anchor) {
   s.key = key;
   s.anchor = anchor;
   s.anchor_id = 0;
-  UseFilter(s, {});
+  s.UseFilter({});
   s.ahead_ids.clear();
   s.ahead_pos = 0;
   if (anchor == kValues) s.anchor_record.assign(Buffer(), Buffer() + def_.record_size);
@@ -403,7 +372,7 @@ int ServerTable::SetFromBuffer(int key) { return StartWalk(key, kValues); }
 int ServerTable::SetEqual(int key, const std::vector<int>& fields) {
   if (const int code = StartWalk(key, kStart); code != kNoError) return code;
   TableState& s = state_.get();
-  UseFilter(s, fields);
+  s.UseFilter(fields);
   s.equal_record.assign(Buffer(), Buffer() + def_.record_size);
   return Ok();
 }
@@ -523,24 +492,15 @@ int ServerTable::Step(int dir) {
     // A walk that starts, turns or follows a write reads one row (the due-task check and a
     // GET-like first read need no more); one that goes on reads kFirstBatch rows, then twice
     // as many at each read.
-    const bool continuing = s.ahead_dir == dir && s.ahead_pos == s.ahead_ids.size() &&
-                            !s.ahead_ids.empty() && s.ahead_generation == generation;
-    const std::size_t cap = std::max<std::size_t>(
-        1, std::min(kMaxBatch, kMaxBatchBytes / std::max<std::size_t>(1, def_.record_size)));
-    s.batch = !continuing ? 1 : std::min(cap, s.batch <= 1 ? kFirstBatch : s.batch * 2);
-    s.ahead_ids.clear();
-    s.ahead_pos = 0;
-    s.ahead_dir = dir;
-    s.ahead_generation = generation;
+    s.StartBatch(dir, generation, def_.record_size);
     if (const int code = ReadAhead(s, dir); code != kNoError) return code;
     if (s.ahead_ids.empty()) {
-      s.current = 0;
-      s.anchor = dir > 0 ? kPastEndForward : kPastEndBackward;
+      s.PastEnd(dir);
       return Code(kNoRecord, s.name);
     }
   }
   std::memcpy(Buffer(), s.ahead.data() + s.ahead_pos * def_.record_size, def_.record_size);
-  TakeCurrent(s, s.ahead_ids[s.ahead_pos]);
+  s.TakeCurrent(def_, s.ahead_ids[s.ahead_pos]);
   ++s.ahead_pos;
   return Ok();
 }
@@ -553,7 +513,7 @@ int ServerTable::TakeRow(TableState& s, const ServerResult& r) {
   }
   std::int64_t id = 0;
   ReadRow(r, 0, Buffer(), &id);
-  TakeCurrent(s, id);
+  s.TakeCurrent(def_, id);
   s.ahead_ids.clear();
   s.ahead_pos = 0;
   return Ok();
@@ -586,7 +546,7 @@ int ServerTable::Reset(int key, std::int64_t position) {
   const std::vector<char> buffer(Buffer(), Buffer() + def_.record_size);
   if (const int code = GetPosition(position); code != kNoError) return code;
   s.key = key;
-  UseFilter(s, {});
+  s.UseFilter({});
   s.anchor = kAtRecord;
   std::memcpy(Buffer(), buffer.data(), buffer.size());
   return Ok();
@@ -761,34 +721,9 @@ int ServerTable::AutoNumber(int key) {
   return Ok();
 }
 
-FileState ServerTable::GetState() const {
-  const TableState& s = state_.get();
-  FileState out;
-  out.key = s.key;
-  out.anchor = s.anchor;
-  out.anchor_id = s.anchor_id;
-  out.anchor_record = s.anchor_record;
-  out.equal_fields = s.equal_fields;
-  out.equal_record = s.equal_record;
-  out.current = s.current;
-  out.buffer.assign(Buffer(), Buffer() + def_.record_size);
-  return out;
-}
+FileState ServerTable::GetState() const { return state_.get().Save(def_); }
 
-void ServerTable::RestoreState(const FileState& st) {
-  TableState& s = state_.get();
-  s.key = st.key;
-  s.anchor = st.anchor;
-  s.anchor_id = st.anchor_id;
-  s.anchor_record = st.anchor_record;
-  UseFilter(s, st.equal_fields);
-  s.equal_record = st.equal_record;
-  s.current = st.current;
-  s.ahead_ids.clear();
-  s.ahead_pos = 0;
-  if (st.buffer.size() == def_.record_size)
-    std::memcpy(Buffer(), st.buffer.data(), def_.record_size);
-}
+void ServerTable::RestoreState(const FileState& st) { state_.get().Restore(st, def_); }
 
 }  // namespace
 
@@ -809,8 +744,8 @@ std::shared_ptr<TableStore> MakeServerStore(const ServerSettings& settings) {
 }
 
 ServerConnection* InstalledServerConnection() {
-  auto* store = dynamic_cast<ServerStore*>(InstalledTableStore());
-  return store ? &store->Thread() : nullptr;
+  TableStore* store = InstalledTableStore();
+  return store ? store->ThreadServer() : nullptr;
 }
 
 }  // namespace vx::storage
