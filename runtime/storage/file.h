@@ -1,8 +1,9 @@
 // A table as the runtime reaches it: open, walk by key or in file order, read by key, add,
 // change and delete records, on the table's stored file.
 //
-// TopSpeed tables live in SQLite files (one file per stored file name, one SQLite table per
-// table, one column per field, one index per key). BASIC and ASCII tables are text files. The
+// File is the face of every kind of table: it picks the table's backend (table_backend.h) and
+// hands each call on. TopSpeed tables live in SQLite files (sqlite_table.h) or on the installed
+// store's server; BASIC and ASCII tables are text files (text_table.h). The
 // record read or written is always the calling thread's own buffer (TableDef::buffer), and the
 // walk position, open state and current record belong to the calling thread too. Every call
 // returns the runtime error code it sets (0 on success; see errors.h).
@@ -21,8 +22,6 @@
 
 namespace vx::storage {
 
-struct FileThreadState;
-struct StoredName;
 class TableBackend;
 
 // Access modes of OPEN: the low nibble is the access (0 read, 1 write, 2 read/write), the high
@@ -58,7 +57,7 @@ class File {
 
   const TableDef& def() const { return def_; }
   // Never the same for two File objects of one run, so stores can tell them apart.
-  std::uint64_t id() const { return state_.id(); }
+  std::uint64_t id() const { return id_; }
   // The stored name as resolved at the last open on this thread (else as defined now).
   std::string Name() const;
   bool IsOpen() const;
@@ -122,17 +121,14 @@ class File {
   const std::vector<std::vector<int>>& KeyFieldIndexes() const;
 
  private:
-  friend struct FileOps;
-  FileThreadState& state() const;
-  // The installed store's backend of this table, nullptr when the table is the engine's own.
-  TableBackend* Backend() const;
-  int Connect(bool create, bool read_only, FileThreadState* out) const;
-  int Connect(const StoredName& stored, std::string display, std::string path,
-              const std::string& canonical, bool create, bool read_only,
-              FileThreadState* out) const;
+  // The backend that keeps this table: the installed store's for a TopSpeed table when a
+  // store is installed, else the engine's own, chosen by the driver when the File is made.
+  TableBackend& Backend() const;
+  static std::unique_ptr<TableBackend> MakeOwnTable(const File& file);
 
   const TableDef& def_;
-  PerThread<FileThreadState> state_;
+  const std::uint64_t id_ = NextObjectId();
+  std::unique_ptr<TableBackend> own_;
   int lock_wait_ms_ = 10000;  // read and written through std::atomic_ref
   mutable std::once_flag key_fields_once_;
   mutable std::vector<std::vector<int>> key_fields_;

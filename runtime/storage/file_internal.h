@@ -1,5 +1,6 @@
-// Working state of a table on one thread and the SQL the engine builds for it; shared by the
-// files of the storage engine only.
+// Working state of a table in the data folder's SQLite files on one thread and the SQL the
+// engine builds for it (sqlite_table.cpp, sqlite_walk.cpp, file_sql.cpp); shared by the files
+// of the storage engine only (the server's tables take their keys' fields from FileOps too).
 #pragma once
 
 #include <sqlite3.h>
@@ -12,28 +13,12 @@
 #include <tuple>
 #include <vector>
 
+#include "runtime/storage/error_result.h"
 #include "runtime/storage/file.h"
 #include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/walk_state.h"
 
 namespace vx::storage {
-
-// Where a walk stands: before its first record, at the buffer's values, after a record read,
-// past its last record in one direction (the other direction then starts from that end), or
-// on a record that the next read in either direction returns (RESET).
-enum Anchor : int {
-  kStart = 0,
-  kValues = 1,
-  kRecord = 2,
-  kPastEndForward = 3,
-  kPastEndBackward = 4,
-  kAtRecord = 5
-};
-
-// Rows a walk reads at once when it reads batches (see Step in file.cpp): one at first, then
-// kFirstBatch, then twice as many at each further read, up to kMaxBatch rows or kMaxBatchBytes.
-constexpr std::size_t kFirstBatch = 8;
-constexpr std::size_t kMaxBatch = 512;
-constexpr std::size_t kMaxBatchBytes = 1 << 20;
 
 // Statement slots of a thread's open table, so that a walk never rebuilds SQL text.
 struct StatementKey {
@@ -69,7 +54,7 @@ inline bool IsTextDriver(Driver driver) {
   return driver == Driver::Basic || driver == Driver::Ascii;
 }
 
-struct FileThreadState {
+struct FileThreadState : WalkState {
   FileThreadState() = default;
   FileThreadState(FileThreadState&&) = default;
   FileThreadState& operator=(FileThreadState&&) = default;
@@ -90,18 +75,6 @@ struct FileThreadState {
   std::string table;  // SQLite table
   std::shared_ptr<Connection> conn;
   std::map<StatementKey, sqlite3_stmt*> statements;
-  std::vector<std::vector<int>> filters;  // field lists of SetEqual walks seen, by number
-
-  // The walk: key (-1 file order), where it stands, and an optional equality filter.
-  int key = -1;
-  int anchor = kStart;
-  std::int64_t anchor_id = 0;
-  std::vector<char> anchor_record;
-  int filter = -1;
-  std::vector<int> equal_fields;
-  std::vector<char> equal_record;
-  std::int64_t current = 0;
-  int duplicate_key = -1;
 
   // The walk's query left open between reads (see Connection::KeepCursor): the level it runs,
   // the last level of its read, whether it searches by row value, its direction, and the
@@ -115,20 +88,6 @@ struct FileThreadState {
   std::uint64_t cursor_epoch = 0;
   std::uint64_t cursor_generation = 0;
   bool batched = false;
-
-  // Rows read ahead in the walk's direction, valid while the file's change count stands.
-  // `ahead` only grows, so that a walk never clears memory it is about to overwrite.
-  std::vector<char> ahead;
-  std::vector<std::int64_t> ahead_ids;
-  std::size_t ahead_pos = 0;
-  int ahead_dir = 0;
-  std::uint64_t ahead_generation = 0;
-  std::size_t batch = 0;  // rows the last read asked for
-
-  // Text drivers: the whole file read at the first read after a SET or a write.
-  bool text_loaded = false;
-  std::string text;
-  std::size_t text_pos = 0;
 };
 
 class StatementReset {
@@ -154,10 +113,12 @@ inline void CloseCursor(FileThreadState& s) {
   s.cursor = nullptr;
 }
 
-// Set the thread's error and return the runtime code: from a SQLite result, success, a code.
+// Set the thread's error and return the runtime code of a SQLite result (see error_result.h
+// for success and the engine's own codes).
 int Fail(int rc, const std::string& name, sqlite3* db);
-int Ok();
-int Code(int code, const std::string& name);
+
+// Reads the next record of the walk in direction `dir` (+1 NEXT, -1 PREVIOUS) into the buffer.
+int Step(const File& file, FileThreadState& s, const TableDef& def, int dir);
 
 // The SQL of one table as one thread has it open, and the statements prepared from it.
 struct FileOps {
@@ -193,9 +154,5 @@ struct FileOps {
   void ReadRow(sqlite3_stmt* stmt, char* record, std::int64_t* id) const;
   int Use();  // joins the thread's transaction before a statement runs
 };
-
-// The text drivers' reads and appends.
-int TextNext(const TableDef& def, FileThreadState& s);
-int TextAdd(const TableDef& def, FileThreadState& s);
 
 }  // namespace vx::storage

@@ -8,7 +8,7 @@
 
 #include "platform/trimmed.h"
 #include "runtime/storage/errors.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 
 namespace vx::storage {
 

@@ -1,5 +1,5 @@
 // The storage engine's tables on a PostgreSQL server (see table_backend.h for how File uses
-// them, server_connection.h for connections and transactions).
+// them, server_table.h for a table, server_connection.h for connections and transactions).
 //
 // A data file's table is one server table named after the file and the table, in capitals
 // ("VX97\!s" is "VX97!S"), with a column per field and a column vx_pos, the record's position

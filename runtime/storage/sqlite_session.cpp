@@ -14,7 +14,7 @@
 #include "runtime/storage/data_file_check.h"
 #include "runtime/storage/open_burst.h"
 #include "runtime/storage/spanning_commit.h"
-#include "runtime/storage/table_backend.h"
+#include "runtime/storage/transaction.h"
 
 namespace vx::storage {
 namespace {
@@ -32,8 +32,6 @@ std::atomic<std::uint64_t>* GenerationOf(const std::string& path) {
 
 struct Session {
   std::unordered_map<std::string, std::weak_ptr<Connection>> connections;
-  int depth = 0;
-  bool failed = false;
   std::vector<std::shared_ptr<Connection>> members;
 };
 
@@ -311,8 +309,8 @@ int Connection::BeginWrite() {
 
 int Connection::BeforeUse() {
   EndCursors();
+  if (!InLogout() || joined_logout_) return SQLITE_OK;
   Session& session = ThisThread();
-  if (session.depth == 0 || joined_logout_) return SQLITE_OK;
   if (!in_txn_) {
     // IMMEDIATE: what the transaction reads stays true until it commits (a restrict check
     // cannot be undone by another thread adding a child in between).
@@ -501,56 +499,6 @@ int OpenConnection(const std::string& path, bool create, bool read_only, int bus
   return SQLITE_OK;
 }
 
-int LOGOUT(int /*seconds*/) {
-  Session& session = ThisThread();
-  if (session.depth++ == 0) {
-    session.failed = false;
-    session.members.clear();
-  }
-  return 0;
-}
-
-bool InLogout() { return ThisThread().depth > 0; }
-
-namespace {
-
-void RollbackMembers(Session& session) {
-  for (auto& member : session.members) member->Rollback();
-  session.members.clear();
-}
-
-}  // namespace
-
-int COMMIT() {
-  Session& session = ThisThread();
-  if (session.depth == 0) return 0;
-  if (--session.depth > 0) return session.failed ? SQLITE_ABORT : SQLITE_OK;
-  TableStore* store = InstalledTableStore();
-  if (session.failed) {
-    RollbackMembers(session);
-    if (store) store->RollbackLogout();
-    return SQLITE_ABORT;
-  }
-  const int result = CommitMembers(session.members);
-  session.members.clear();
-  // A server's tables commit on their own connection; its failure is the runtime code.
-  if (store) {
-    if (result != SQLITE_OK) {
-      store->RollbackLogout();
-    } else if (const int code = store->CommitLogout(); code != 0) {
-      return code;
-    }
-  }
-  return result;
-}
-
-void ROLLBACK() {
-  Session& session = ThisThread();
-  if (session.depth == 0) return;
-  --session.depth;
-  session.failed = true;
-  RollbackMembers(session);
-  if (TableStore* store = InstalledTableStore()) store->RollbackLogout();
-}
+std::vector<std::shared_ptr<Connection>>& LogoutMembers() { return ThisThread().members; }
 
 }  // namespace vx::storage

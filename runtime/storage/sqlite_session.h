@@ -33,6 +33,8 @@
 #include <vector>
 
 #include "runtime/storage/change_capture.h"
+// The thread's transaction, which this header has always offered its callers.
+#include "runtime/storage/transaction.h"
 
 namespace vx::storage {
 
@@ -212,11 +214,9 @@ std::string ImmutableUri(const std::string& path);
 int OpenConnection(const std::string& path, bool create, bool read_only, int busy_ms,
                    std::shared_ptr<Connection>* out);
 
-// A transaction over every file the thread touches until COMMIT or ROLLBACK. Nested calls are
-// counted; only the outermost COMMIT commits, and any ROLLBACK rolls the whole of it back.
-int LOGOUT(int seconds);
-int COMMIT();
-void ROLLBACK();
-bool InLogout();
+// The connections that joined the thread's transaction (LOGOUT, transaction.h) so far: a
+// connection joins at its first use inside it, and the transaction commits or rolls them back
+// and empties the list when it ends.
+std::vector<std::shared_ptr<Connection>>& LogoutMembers();
 
 }  // namespace vx::storage

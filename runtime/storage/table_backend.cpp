@@ -4,6 +4,10 @@
 #include <mutex>
 
 #include "runtime/storage/file.h"
+#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/sqlite_table.h"
+#include "runtime/storage/stored_name.h"
+#include "runtime/storage/text_table.h"
 
 namespace vx::storage {
 
@@ -28,10 +32,29 @@ std::shared_ptr<TableStore> InstallTableStore(std::shared_ptr<TableStore> store)
 
 TableStore* InstalledTableStore() { return current.load(std::memory_order_acquire); }
 
-TableBackend* File::Backend() const {
-  if (def_.driver == Driver::Basic || def_.driver == Driver::Ascii) return nullptr;
-  TableStore* store = InstalledTableStore();
-  return store ? &store->TableFor(*this) : nullptr;
+namespace {
+
+bool IsTextDriver(Driver driver) { return driver == Driver::Basic || driver == Driver::Ascii; }
+
+}  // namespace
+
+// Text tables stay text files whatever the store; the engine keeps the others in the data
+// folder's SQLite files unless a store is installed.
+std::unique_ptr<TableBackend> File::MakeOwnTable(const File& file) {
+  if (IsTextDriver(file.def().driver)) return MakeTextTable(file);
+  return MakeSqliteTable(file);
+}
+
+TableBackend& File::Backend() const {
+  if (!IsTextDriver(def_.driver)) {
+    if (TableStore* store = InstalledTableStore()) return store->TableFor(*this);
+  }
+  return *own_;
+}
+
+bool DataFileReadOnly(const TableDef& def) {
+  if (InstalledTableStore() && !IsTextDriver(def.driver)) return false;
+  return CannotBeWritten(ResolveOnDisk(ParseStoredName(def.StoredName(), def.driver).path));
 }
 
 }  // namespace vx::storage

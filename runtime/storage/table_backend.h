@@ -1,12 +1,14 @@
-// Where a process keeps its TopSpeed tables when not in the data folder's SQLite files.
+// The storage seam: one kind of table, as every backend keeps it, and where a process keeps its
+// TopSpeed tables when not in the data folder's SQLite files.
 //
-// File is the storage engine's one face to the framework and the data library. By default it
-// keeps every table in the data folder's SQLite files itself; once a TableStore is installed
-// (a database server chosen for the data folder), File hands each call on a TopSpeed table to
-// the store's TableBackend for that table instead, with the same meaning, the same thread
-// rules (the record buffer, walk and current record are the calling thread's) and the same
-// runtime error codes. BASIC and ASCII tables stay text files in the data folder either way.
-// The thread's LOGOUT transaction spans the store's tables: COMMIT and ROLLBACK end it there.
+// File is the storage engine's one face to the framework and the data library, and hands each
+// call to the TableBackend of its table: its own (a text table, text_table.h, or a table in the
+// data folder's SQLite files, sqlite_table.h) or, for a TopSpeed table once a TableStore is
+// installed (a database server chosen for the data folder), the store's. Every backend gives
+// the calls the same meaning, the same thread rules (the record buffer, walk and current record
+// are the calling thread's) and the same runtime error codes. BASIC and ASCII tables stay text
+// files in the data folder either way. The thread's LOGOUT transaction (transaction.h) spans
+// the store's tables: COMMIT and ROLLBACK end it there.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +23,7 @@ namespace vx::storage {
 
 class File;
 struct FileState;
+class ServerConnection;
 
 // One table as one store keeps it; every call works on the calling thread's state.
 class TableBackend {
@@ -70,6 +73,9 @@ class TableStore {
   // Where the store keeps its tables, for messages: "the database server (host ..., port ...,
   // database ...)".
   virtual std::string Place() const = 0;
+  // The calling thread's connection to the store's database server, for work of the program's
+  // own on the server's tables; nullptr for a store that keeps its tables on no server.
+  virtual ServerConnection* ThreadServer() { return nullptr; }
 };
 
 // Puts `store` in place for the whole process (nullptr: back to the data folder's files) and
