@@ -5,6 +5,7 @@
 namespace vx {
 namespace {
 std::atomic<FrontEnd*> g_front_end{nullptr};
+thread_local long t_announced = 0;
 }  // namespace
 
 void Request::Answer(long number, std::string text) {
@@ -34,7 +35,10 @@ void SetFrontEnd(FrontEnd* front_end) { g_front_end = front_end; }
 FrontEnd* CurrentFrontEnd() { return g_front_end; }
 
 void Announce(const ModelMessage& message) {
+  ++t_announced;
   if (FrontEnd* f = g_front_end) f->Announce(message);
 }
+
+long AnnouncedHere() { return t_announced; }
 
 }  // namespace vx

@@ -122,5 +122,7 @@ class FrontEnd {
 void SetFrontEnd(FrontEnd* front_end);
 FrontEnd* CurrentFrontEnd();
 void Announce(const ModelMessage& message);
+// How many messages this thread has announced so far (to whichever front end was in use).
+long AnnouncedHere();
 
 }  // namespace vx

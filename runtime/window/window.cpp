@@ -21,8 +21,30 @@ struct ThreadWindows {
   std::deque<Event> deferred;
   Event current;
   long last_tag = 0;
+  // The thread's last idle message and what the thread had announced by then (-1: none yet).
+  // Only an event from the queue or a new announcement can give the front end anything new
+  // to do when the thread waits again.
+  ModelMessage last_idle;
+  long announced_at_idle = -1;
+  FrontEnd* idle_heard_by = nullptr;
 };
 thread_local ThreadWindows t_windows;
+
+// Tells the front end that the thread waits, unless that would repeat the last such message
+// word for word with nothing announced and no queued event taken in between: an idle timer
+// tick then leaves the front end's thread asleep.
+void AnnounceIdle(const ModelMessage& idle) {
+  ThreadWindows& here = t_windows;
+  const ModelMessage& last = here.last_idle;
+  if (here.announced_at_idle == AnnouncedHere() && here.idle_heard_by == CurrentFrontEnd() &&
+      last.thread == idle.thread && last.window == idle.window && last.tag == idle.tag &&
+      last.working == idle.working)
+    return;
+  Announce(idle);
+  here.last_idle = idle;
+  here.announced_at_idle = AnnouncedHere();
+  here.idle_heard_by = CurrentFrontEnd();
+}
 
 bool IsWindowOpenHere(int id) {
   return std::any_of(t_windows.open.begin(), t_windows.open.end(),
@@ -172,6 +194,7 @@ bool Window::Accept() {
 
   for (;;) {
     std::optional<Event> next;
+    bool ticked = false;  // the window's own timer, not an event from the queue
     auto& deferred = t_windows.deferred;
     if (!closing_down_ && SessionEndsUnder()) {
       // The desktop session is ending and a window under this one must hear of it: this window
@@ -195,6 +218,7 @@ bool Window::Accept() {
         // Ticks missed while busy merge into this one.
         next_timer_ = now + std::chrono::milliseconds(timer * 10);
         next = Event{EVENT_Timer, 0, id_};
+        ticked = true;
       } else {
         if (!focus_placed_) {
           // Set up now: the keys go to the first field unless the program chose another.
@@ -209,13 +233,14 @@ bool Window::Accept() {
         idle.window = id_;
         idle.tag = t_windows.last_tag;
         idle.working = working_;
-        Announce(idle);
+        AnnounceIdle(idle);
         const auto deadline = timer > 0 ? next_timer_ : now + kForever;
         next = queue->Wait(deadline);
         if (!next) continue;
       }
     }
     Event& e = *next;
+    if (!ticked) t_windows.announced_at_idle = -1;  // the front end hears of the thread again
     if (e.tag) t_windows.last_tag = std::max(t_windows.last_tag, e.tag);
     if (e.window != 0 && e.window != id_) {
       // For a window of this thread under the top one: program events wait until it is on top
@@ -491,13 +516,19 @@ Control& Window::Toolbar() {
 
 Control& Window::Status(int zone) {
   if (!statusbar_) statusbar_ = Make(ControlType::StatusBar, {}, {}).Number();
-  Control& bar = (*this)[statusbar_];
-  auto zones = bar.Children();
-  while (static_cast<int>(zones.size()) < zone) {
-    bar.Make(ControlType::StatusZone, {}, {});
-    zones = bar.Children();
+  // The zones are the bar's children in the order they were made, and controls are only ever
+  // added: their numbers are kept, since a frame's tick asks for its zones every second and a
+  // search would walk every control of the window each time.
+  if (zone > static_cast<int>(status_zones_.size())) {
+    status_zones_.clear();
+    for (const auto& c : controls_) {
+      if (c->Parent() == statusbar_) status_zones_.push_back(c->Number());
+    }
+    Control& bar = (*this)[statusbar_];
+    while (static_cast<int>(status_zones_.size()) < zone)
+      status_zones_.push_back(bar.Make(ControlType::StatusZone, {}, {}).Number());
   }
-  return *zones[zone - 1];
+  return *controls_[static_cast<std::size_t>(status_zones_[zone - 1] - 1)];
 }
 
 Window& Window::Status(int zone, std::string_view text) {

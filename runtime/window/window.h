@@ -163,6 +163,7 @@ class Window : public ControlMaker {
   std::vector<std::unique_ptr<Control>> controls_;
   std::map<int, LayoutCursor> cursors_;  // by container (0: the window itself)
   int menubar_ = 0, toolbar_ = 0, statusbar_ = 0;
+  std::vector<int> status_zones_;  // control numbers of the status bar's zones, in order
   std::chrono::steady_clock::time_point next_timer_{};
   struct Registered {
     int id, event, control;

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "runtime/dates.h"
 #include "runtime/events.h"
@@ -163,6 +165,68 @@ TEST(WindowModel, AFrontEndThatKeepsASnapshotAndTheControlBothHaveItsProperties)
   EXPECT_EQ(front_end.kept[1]->props.count(Prop::Tip), 0u);  // set after it appeared
   EXPECT_EQ(after.at(Prop::Tip), "Made when the window stood");
   EXPECT_EQ(after.at(Prop::Text), "&Later");
+}
+
+// A front end that counts, per tick of the window's timer, what the thread told it.
+class CountingFrontEnd final : public FrontEnd {
+ public:
+  void Announce(const ModelMessage& m) override {
+    std::lock_guard l(mutex);
+    if (m.kind == ModelMessage::Kind::ThreadIdle) {
+      ++idle;
+    } else {
+      ++other;
+    }
+  }
+  void Ask(std::shared_ptr<Request> request) override { request->Answer(0); }
+  std::mutex mutex;
+  int idle = 0, other = 0;
+};
+
+// A tick that changes nothing leaves the front end asleep; after one that changes something, or
+// after an event from the queue, the thread says again that it waits. The status zones asked for
+// each tick stay the ones first made, in order.
+TEST(WindowModel, TimerTicksThatChangeNothingTellTheFrontEndNothing) {
+  CountingFrontEnd front_end;
+  SetFrontEnd(&front_end);
+  struct Seen {
+    int idle, other;
+  };
+  std::vector<Seen> seen;  // before each tick
+  std::vector<int> zones;
+  RunProgram([&] {
+    Window w("Ticking");
+    w.Status(3, "three");
+    w.Timer(1);
+    int ticks = 0;
+    while (w.Accept()) {
+      if (EVENT() != EVENT_Timer) continue;
+      {
+        std::lock_guard l(front_end.mutex);
+        seen.push_back({front_end.idle, front_end.other});
+      }
+      zones.push_back(w.Status(ticks % 3 + 1).Number());
+      ++ticks;
+      if (ticks == 4) w.Status(1, "changed");  // the 5th tick finds a change to announce
+      if (ticks == 6) POST(EVENT_NewSelection);
+      if (ticks == 9) POST(EVENT_CloseWindow);
+    }
+  });
+  SetFrontEnd(nullptr);
+  ASSERT_EQ(seen.size(), 9u);
+  // The 5th tick follows a change and the 7th a queued event; the others follow ticks that
+  // told nothing new.
+  for (std::size_t i : {2u, 3u, 5u, 7u, 8u}) {
+    EXPECT_EQ(seen[i].idle, seen[i - 1].idle) << "before tick " << i + 1;
+    EXPECT_EQ(seen[i].other, seen[i - 1].other) << "before tick " << i + 1;
+  }
+  EXPECT_EQ(seen[4].idle, seen[3].idle + 1);
+  EXPECT_EQ(seen[4].other, seen[3].other + 1);
+  EXPECT_EQ(seen[6].idle, seen[5].idle + 1);
+  EXPECT_EQ(seen[6].other, seen[5].other);
+  EXPECT_EQ(zones[0] + 1, zones[1]);
+  EXPECT_EQ(zones[1] + 1, zones[2]);
+  for (std::size_t i = 3; i < zones.size(); ++i) EXPECT_EQ(zones[i], zones[i % 3]);
 }
 
 // With the driver, which copies what it is told, the control keeps every property through its
