@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 
 #include "framework/file_manager.h"
 #include "framework/process_window.h"
@@ -118,47 +119,6 @@ class ExportChooser final : public WindowManager {
     Build();
   }
 
-  Level TakeAccepted() override {
-    const int control = FIELD();
-    if (control == add_ || control == all_list_) {
-      Add();
-    } else if (control == remove_) {
-      const long row = window()[export_list_].Choice();
-      if (row >= 1 && row <= static_cast<long>(chosen_.size())) {
-        chosen_.erase(chosen_.begin() + (row - 1));
-        Show(std::min<long>(row, static_cast<long>(chosen_.size())));
-      }
-    } else if (control == up_ || control == down_) {
-      Shift(control == up_ ? -1 : 1);
-    } else if (control == picture_) {
-      Picture();
-    } else if (control == ok_) {
-      if (chosen_.empty()) {
-        MESSAGE("You must select one or more fields to export.", "No Fields Selected for Export!",
-                MessageIcon::Exclamation);
-        window().Select(all_list_);
-        return Level_Benign;
-      }
-      window().Update();
-      CsvExportWritten written;
-      if (RunCsvExport(table_, chosen_, header_ != 0, {}, &written) == CsvExportOutcome::Written) {
-        // Nothing else shows the file: say where it went, as the import says what it added.
-        const std::string count = written.records == 1
-                                      ? std::string("1 record was")
-                                      : std::to_string(written.records) + " records were";
-        MESSAGE(count + " exported from " + table_.label + " to " + written.file + ".", "Export",
-                MessageIcon::Information);
-      }
-      Response = RequestCompleted;
-      PostClose();
-      return Level_Benign;
-    } else if (control == cancel_) {
-      Response = RequestCancelled;
-      PostClose();
-      return Level_Benign;
-    }
-    return WindowManager::TakeAccepted();
-  }
   Level TakeNewSelection() override {
     if (FIELD() == export_list_) ShowKind();
     return WindowManager::TakeNewSelection();
@@ -190,6 +150,45 @@ class ExportChooser final : public WindowManager {
     for (const CsvExportEntry& entry : all_)
       all_rows_.rows.push_back({CsvFieldPrompt(table_, entry.name)});
     Show(1);
+    Wire();
+  }
+  // What each button does; a field accepted in "All Fields" is added as "Add" adds it.
+  void Wire() {
+    for (const int control : {add_, all_list_}) OnAccepted(control, [this] { Add(); });
+    OnAccepted(remove_, [this] {
+      const long row = window()[export_list_].Choice();
+      if (row >= 1 && row <= static_cast<long>(chosen_.size())) {
+        chosen_.erase(chosen_.begin() + (row - 1));
+        Show(std::min<long>(row, static_cast<long>(chosen_.size())));
+      }
+    });
+    OnAccepted(up_, [this] { Shift(-1); });
+    OnAccepted(down_, [this] { Shift(1); });
+    OnAccepted(picture_, [this] { Picture(); });
+    OnAccepted(ok_, [this] {
+      if (chosen_.empty()) {
+        MESSAGE("You must select one or more fields to export.", "No Fields Selected for Export!",
+                MessageIcon::Exclamation);
+        window().Select(all_list_);
+        return;
+      }
+      window().Update();
+      CsvExportWritten written;
+      if (RunCsvExport(table_, chosen_, header_ != 0, {}, &written) == CsvExportOutcome::Written) {
+        // Nothing else shows the file: say where it went, as the import says what it added.
+        const std::string count = written.records == 1
+                                      ? std::string("1 record was")
+                                      : std::to_string(written.records) + " records were";
+        MESSAGE(count + " exported from " + table_.label + " to " + written.file + ".", "Export",
+                MessageIcon::Information);
+      }
+      Response = RequestCompleted;
+      PostClose();
+    });
+    OnAccepted(cancel_, [this] {
+      Response = RequestCancelled;
+      PostClose();
+    });
   }
   void Show(long row) {
     export_rows_.rows.clear();

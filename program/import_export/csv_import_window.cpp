@@ -1,6 +1,7 @@
 // "Assign fields for Import...": the import file's columns beside the table's fields, the
 // assignment of one to the other, and the import run with its closing message.
 #include <algorithm>
+#include <initializer_list>
 
 #include "framework/request_globals.h"
 #include "framework/window_manager.h"
@@ -45,41 +46,6 @@ class ImportChooser final : public WindowManager {
     if (level != Level_Benign) return level;
     Auto();
     return Level_Benign;
-  }
-
-  Level TakeAccepted() override {
-    const int control = FIELD();
-    if (control == next_) {
-      Next();
-    } else if (control == picture_) {
-      Picture();
-    } else if (control == assign_ || control == targets_list_) {
-      Assign();
-    } else if (control == auto_) {
-      Auto();
-    } else if (control == unassign_) {
-      if (const long t = window()[targets_list_].Choice(); t >= 1 && t <= Targets()) {
-        assignment_[static_cast<std::size_t>(t) - 1] = 0;
-        ShowTargets(t);
-      }
-    } else if (control == ok_) {
-      if (std::all_of(assignment_.begin(), assignment_.end(), [](int c) { return c == 0; })) {
-        MESSAGE("You must select one or more fields to import.", "No Fields Selected for Import!",
-                MessageIcon::Exclamation);
-        window().Select(columns_list_);
-        return Level_Benign;
-      }
-      window().Update();
-      Import();
-      Response = RequestCompleted;
-      PostClose();
-      return Level_Benign;
-    } else if (control == cancel_) {
-      Response = RequestCancelled;
-      PostClose();
-      return Level_Benign;
-    }
-    return WindowManager::TakeAccepted();
   }
 
   Level TakeNewSelection() override {
@@ -127,6 +93,38 @@ class ImportChooser final : public WindowManager {
     w.SetCancelButton(cancel_);
     ShowColumns(1);
     ShowTargets(1);
+    Wire();
+  }
+
+  // What each button does; a field of the table accepted in its list is assigned as "Assign"
+  // assigns it.
+  void Wire() {
+    OnAccepted(next_, [this] { Next(); });
+    OnAccepted(picture_, [this] { Picture(); });
+    for (const int control : {assign_, targets_list_}) OnAccepted(control, [this] { Assign(); });
+    OnAccepted(auto_, [this] { Auto(); });
+    OnAccepted(unassign_, [this] {
+      if (const long t = window()[targets_list_].Choice(); t >= 1 && t <= Targets()) {
+        assignment_[static_cast<std::size_t>(t) - 1] = 0;
+        ShowTargets(t);
+      }
+    });
+    OnAccepted(ok_, [this] {
+      if (std::all_of(assignment_.begin(), assignment_.end(), [](int c) { return c == 0; })) {
+        MESSAGE("You must select one or more fields to import.", "No Fields Selected for Import!",
+                MessageIcon::Exclamation);
+        window().Select(columns_list_);
+        return;
+      }
+      window().Update();
+      Import();
+      Response = RequestCompleted;
+      PostClose();
+    });
+    OnAccepted(cancel_, [this] {
+      Response = RequestCancelled;
+      PostClose();
+    });
   }
 
   void ShowColumns(long row) {
