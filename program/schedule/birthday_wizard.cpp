@@ -1,7 +1,6 @@
 #include "program/schedule/birthday_wizard.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "datadll/dictionary/globals.h"
@@ -23,6 +22,7 @@
 #include "program/windows/format_date.h"
 #include "program/windows/window_procedure_scope.h"
 #include "program/windows/wizard_buttons.h"
+#include "program/windows/wizard_manager.h"
 #include "runtime/events.h"
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"
@@ -33,10 +33,10 @@ namespace {
 
 enum Page { kBirthdate = 1, kDetails = 2, kAlarm = 3 };
 
-class BirthdayWizard final : public WindowManager {
+class BirthdayWizard final : public WizardManager {
  public:
   explicit BirthdayWizard(Window& window)
-      : WindowManager(window), scope_("Wizard:NewBirthdays", *this) {
+      : WizardManager(window), scope_("Wizard:NewBirthdays", *this) {
     scope_.KeepPlaceWhenMoved();
   }
 
@@ -45,7 +45,6 @@ class BirthdayWizard final : public WindowManager {
   Level Kill() override;
   Level TakeSelected() override;
   Level TakeCompleted() override;
-  Level TakeAccepted() override;
 
  private:
   void Wire();  // the commands, each registered for its control
@@ -301,43 +300,29 @@ int BirthdayWizard::PageOf(int control) {
   return 0;
 }
 
-// Any other control's accept stores the screen too, as the commands do; OK and Cancel are the
-// manager's.
-Level BirthdayWizard::TakeAccepted() {
-  const int control = ACCEPTED();
-  if (control != 0 && control != OkControl && control != CancelControl) window().Update();
-  return WindowManager::TakeAccepted();
-}
-
 void BirthdayWizard::Wire() {
-  // Each command first stores the screen into the record, then does its one job.
-  const auto on = [this](int control, std::function<void()> job) {
-    OnAccepted(control, [this, job] {
-      window().Update();
-      job();
-      return Level_Notify;
-    });
-  };
+  // Each command first stores the screen into the record (the wizard manager does so), then does
+  // its one job.
   Window& w = window();
-  on(next_, [this] { Next(); });
-  on(back_, [this] { Back(); });
-  on(occasion_option_, [this, &w] {
+  OnCommand({next_}, [this] { Next(); });
+  OnCommand({back_}, [this] { Back(); });
+  OnCommand({occasion_option_}, [this, &w] {
     BuildTexts();
     w.Display();
   });
-  on(date_pick_, [this, &w] {
+  OnCommand({date_pick_}, [this, &w] {
     if (const std::int32_t chosen = Calendar(date_, "None", "Select Date"); chosen != 0) {
       date_ = chosen;
       w[date_entry_].Display();
     }
   });
-  on(warn_check_, [this] { WarningControls(); });
-  on(alarm_, [this] { AlarmControls(); });
-  on(alarm_file_, [this] { RememberAlarm(); });
-  on(browse_, [this] {
+  OnCommand({warn_check_}, [this] { WarningControls(); });
+  OnCommand({alarm_}, [this] { AlarmControls(); });
+  OnCommand({alarm_file_}, [this] { RememberAlarm(); });
+  OnCommand({browse_}, [this] {
     if (ChooseAlarmFile()) RememberAlarm();
   });
-  on(play_, [this, &w] {
+  OnCommand({play_}, [this, &w] {
     SCH.AlarmFile = std::string(SCH.AlarmFile.clipped());
     if (SCH.AlarmFile.blank()) {
       w.Select(browse_);

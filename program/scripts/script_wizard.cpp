@@ -1,8 +1,6 @@
 #include "program/scripts/script_wizard.h"
 
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
 #include <string_view>
 
 #include "datadll/dictionary/dictionary_keys.h"
@@ -151,52 +149,44 @@ void ScriptWizard::Reset(bool force) {
 }
 
 void ScriptWizard::Wire() {
-  // Each command first stores the screen into the record, then does its one job.
-  const auto on = [this](std::initializer_list<int> controls, std::function<void()> job) {
-    for (const int control : controls) {
-      OnAccepted(control, [this, job] {
-        window().Update();
-        job();
-        return Level_Notify;
-      });
-    }
-  };
+  // Each command first stores the screen into the record (the wizard manager does so), then does
+  // its one job.
   Window& w = window();
-  on({next_}, [this] { Next(); });
-  on({back_}, [this] { Back(); });
+  OnCommand({next_}, [this] { Next(); });
+  OnCommand({back_}, [this] { Back(); });
   // The When and Advanced pages.
-  on({type_}, [this] { LayOutSchedule(); });
-  on({month_end_}, [this] { MonthEndRule(); });
-  on({repeat_}, [this] { RepeatRule(); });
-  on({every_, every_type_}, [&w] {
+  OnCommand({type_}, [this] { LayOutSchedule(); });
+  OnCommand({month_end_}, [this] { MonthEndRule(); });
+  OnCommand({repeat_}, [this] { RepeatRule(); });
+  OnCommand({every_, every_type_}, [&w] {
     if (SCH.Every > 0 && SCH.EveryType.clipped() == "hour(s)") SCH.NoHistory = 1;
     w.Display();
   });
-  on({date_}, [this] { DateAccepted(); });
-  on({date_pick_}, [this, &w] {
+  OnCommand({date_}, [this] { DateAccepted(); });
+  OnCommand({date_pick_}, [this, &w] {
     if (const std::int32_t chosen = Calendar(SCH.Date, "", "Select Date"); chosen != 0) {
       SCH.Date = chosen;
       w.Display();
       DateAccepted();
     }
   });
-  on({warn_date_, warn_time_}, [this] { WarningAccepted(); });
-  on({warn_pick_}, [this, &w] {
+  OnCommand({warn_date_, warn_time_}, [this] { WarningAccepted(); });
+  OnCommand({warn_pick_}, [this, &w] {
     SCH.AdvanceWarnDate = Calendar(SCH.AdvanceWarnDate, "None", "Select Date");
     w.Display();
     WarningAccepted();
   });
-  on({tips_}, [] { MESSAGE(kOffsetTips, "Offset Tips", MessageIcon::Information); });
-  on({except_}, [] { UpdateSchedule_ExceptionsWindow(); });
+  OnCommand({tips_}, [] { MESSAGE(kOffsetTips, "Offset Tips", MessageIcon::Information); });
+  OnCommand({except_}, [] { UpdateSchedule_ExceptionsWindow(); });
   // The Category page's alarm.
-  on({alarm_}, [this] { AlarmControls(); });
-  on({alarm_file_}, [this, &w] {
+  OnCommand({alarm_}, [this] { AlarmControls(); });
+  OnCommand({alarm_file_}, [this, &w] {
     if (RecallAlarmFile()) w[alarm_file_].Display();
   });
-  on({browse_wav_}, [&w] {
+  OnCommand({browse_wav_}, [&w] {
     if (BrowseAlarmFile()) w.Display();
   });
-  on({play_}, [this, &w] {
+  OnCommand({play_}, [this, &w] {
     if (SCH.AlarmFile.blank()) {
       w.Post(EVENT_Accepted, browse_wav_);
     } else if (!PlayAlarmFile()) {
@@ -204,41 +194,33 @@ void ScriptWizard::Wire() {
     }
   });
   // The Command page's steps and templates.
-  on({add_template_}, [this] { AddTemplate(); });
-  on({add_}, [this] { RunStepEditor(InsertRecord); });
-  on({copy_}, [this] {
+  OnCommand({add_template_}, [this] { AddTemplate(); });
+  OnCommand({add_}, [this] { RunStepEditor(InsertRecord); });
+  OnCommand({copy_}, [this] {
     GLO_COPYMODE = 1;
     copying_ = true;
     RunStepEditor(InsertRecord);
     GLO_COPYMODE = 0;
   });
-  on({edit_}, [this] { RunStepEditor(ChangeRecord); });
-  on({delete_step_}, [this] { RunStepEditor(DeleteRecord); });
-  on({import_}, [this] {
+  OnCommand({edit_}, [this] { RunStepEditor(ChangeRecord); });
+  OnCommand({delete_step_}, [this] { RunStepEditor(DeleteRecord); });
+  OnCommand({import_}, [this] {
     ImportScript();
     Reset(true);
   });
-  on({export_}, [] { ExportScript(); });
-  on({clear_}, [this] {
+  OnCommand({export_}, [] { ExportScript(); });
+  OnCommand({clear_}, [this] {
     ClearAllScriptItems([] {});
     Reset(true);
   });
-  on({as_text_}, [this] {
+  OnCommand({as_text_}, [this] {
     WindowManager::RunUpdate([] { Script_EditAsText(); }, ChangeRecord);
     Reset(true);
   });
-  on({up_}, [this] { Move(StepMove::UpOne); });
-  on({top_}, [this] { Move(StepMove::ToTop); });
-  on({down_}, [this] { Move(StepMove::DownOne); });
-  on({bottom_}, [this] { Move(StepMove::ToBottom); });
-}
-
-// Any other control's accept stores the screen too, as the commands do; OK and Cancel are the
-// manager's.
-Level ScriptWizard::TakeAccepted() {
-  const int control = ACCEPTED();
-  if (control != 0 && control != OkControl && control != CancelControl) window().Update();
-  return WindowManager::TakeAccepted();
+  OnCommand({up_}, [this] { Move(StepMove::UpOne); });
+  OnCommand({top_}, [this] { Move(StepMove::ToTop); });
+  OnCommand({down_}, [this] { Move(StepMove::DownOne); });
+  OnCommand({bottom_}, [this] { Move(StepMove::ToBottom); });
 }
 
 Level ScriptWizard::TakeNewSelection() {

@@ -14,6 +14,7 @@
 #include "program/schedule/task_form_rules.h"
 #include "program/script_engine/move_script_step.h"
 #include "program/windows/window_procedure_scope.h"
+#include "program/windows/wizard_manager.h"
 #include "runtime/window/text_rows.h"
 
 namespace vx {
@@ -26,9 +27,9 @@ struct Rows final : TextRows {
   std::vector<std::int32_t> keys;  // per row: the template's id or the step's sequence
 };
 
-class ScriptWizard final : public WindowManager {
+class ScriptWizard final : public WizardManager {
  public:
-  explicit ScriptWizard(Window& window) : WindowManager(window), scope_("Wizard:Script", *this) {
+  explicit ScriptWizard(Window& window) : WizardManager(window), scope_("Wizard:Script", *this) {
     scope_.KeepPlaceWhenMoved();
   }
 
@@ -36,7 +37,6 @@ class ScriptWizard final : public WindowManager {
   void Build();
   Level Init() override;
   Level Kill() override;
-  Level TakeAccepted() override;
   Level TakeNewSelection() override;
   Level TakeFieldEvent() override;
   Level TakeCompleted() override;
