@@ -1,7 +1,8 @@
 // The built VX started on a data folder of many tasks: the time from starting the process until
-// its frame stands on the screen, and the process's resident memory once it has settled into
-// its idle tick. Each figure is reported beside the aim it is held to (start_goal_ms,
-// rss_goal_MB). Argument: tasks in the table.
+// its frame stands on the screen, on a folder it has opened before (BM_StartToFrame, with the
+// process's resident memory once it has settled into its idle tick) and on one it has never
+// opened (BM_FirstStartToFrame). Each figure is reported beside the aim it is held to
+// (start_goal_ms, rss_goal_MB). Argument: tasks in the table.
 //
 // Runs on the display in $DISPLAY (bench/desktop_session.sh makes one with a window manager and
 // a tray host) and starts the VX beside this program, or the one $VX_PROGRAM names.
@@ -120,6 +121,44 @@ void BM_StartToFrame(benchmark::State& state) {
   fs::remove_all(folder, ec);
 }
 BENCHMARK(BM_StartToFrame)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The first start on a data folder the program has never opened: a copy of the same tasks in
+// a new folder each time, so the program finds no settings of its own there and stores them.
+void BM_FirstStartToFrame(benchmark::State& state) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    state.SkipWithError("no X display");
+    return;
+  }
+  char pattern[] = "/tmp/vx-bench-first-XXXXXX";
+  const fs::path base = mkdtemp(pattern);
+  MakeTaskFolder(base / "made", static_cast<int>(state.range(0)));
+  int status = 0;
+  int made = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path folder = base / ("first" + std::to_string(++made));
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    fs::copy_file(base / "made" / "VX97.TPS", folder / "VX97.TPS");
+    state.ResumeTiming();
+    const Started started = StartVx(display, folder.string());
+    state.SetIterationTime(started.seconds_to_frame);
+    state.PauseTiming();
+    test::EndWithin(started.pid, std::chrono::seconds(20), status);
+    state.ResumeTiming();
+  }
+  state.counters["start_goal_ms"] = kStartGoalMs;
+  XCloseDisplay(display);
+  std::error_code ec;
+  fs::remove_all(base, ec);
+}
+BENCHMARK(BM_FirstStartToFrame)
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(5)

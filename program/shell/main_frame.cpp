@@ -53,6 +53,7 @@
 #include "runtime/dates.h"
 #include "runtime/events.h"
 #include "runtime/pictures.h"
+#include "runtime/storage/transaction.h"
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"
 #include "runtime/window/dialogs.h"
@@ -203,11 +204,18 @@ void MainFrame::StartUpWork() {
   OpenFileChecked(ACCESS_CONFIGURATION->file(), true, false, storage::kReadWriteDenyNone, false);
   // Every start stores "VXV": a database without it is new, made by this start or by a tool.
   const bool new_database = !ConfigValueStored("VXV");
+  // A new database stores every setting as it is first read: one commit for all of them
+  // rather than a commit (and a disk flush) each. Without the transaction (a file that
+  // cannot be written) each store goes on by itself, as it otherwise would.
+  const bool one_commit =
+      new_database && storage::LOGOUT(ACCESS_CONFIGURATION->LockRecover) == storage::kNoError;
   SetConfigValue("VXV", "vx");
   ININAME = kProgramIniName;
   SetConfigValue("Version", VERSIONNUMBER.clipped());
   if (new_database) StoreNewDatabaseSettings();
   LoadSettings();
+  // A failed commit stored none of them: the next start finds the database new again.
+  if (one_commit) storage::COMMIT();
   if (DEBUGMODE != 0) WriteLog("Debug", "Debugging Active");
 
   const std::pair<std::uint8_t, std::string_view> windows[] = {

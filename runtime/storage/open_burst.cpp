@@ -1,6 +1,8 @@
 #include "runtime/storage/open_burst.h"
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 namespace vx::storage {
 namespace {
@@ -8,6 +10,7 @@ namespace {
 struct BurstState {
   int depth = 0;
   std::uint64_t id = 0;
+  std::vector<std::shared_ptr<void>> held;
 };
 
 BurstState& ThisThread() {
@@ -25,9 +28,23 @@ OpenBurst::OpenBurst() {
 
 OpenBurst::~OpenBurst() {
   BurstState& s = ThisThread();
-  if (--s.depth == 0) s.id = 0;
+  if (--s.depth != 0) return;
+  s.id = 0;
+  // Let go after the burst is over, so that what a release does (a connection closing) sees
+  // no burst.
+  std::vector<std::shared_ptr<void>> held;
+  held.swap(s.held);
 }
 
 std::uint64_t CurrentOpenBurst() { return ThisThread().id; }
+
+void HoldUntilBurstEnds(std::shared_ptr<void> held) {
+  BurstState& s = ThisThread();
+  if (s.depth == 0 || !held) return;
+  for (const auto& h : s.held) {
+    if (h == held) return;
+  }
+  s.held.push_back(std::move(held));
+}
 
 }  // namespace vx::storage

@@ -6,7 +6,8 @@
 // version once and the other opens of the burst reuse it. Nothing is missed that a single
 // open would have caught: another connection's change in the middle of a burst is as late as
 // one made just after a single open's check, and the next burst (or open outside one) reads
-// the version again and checks anew every table recorded with an older one. A change through
+// the version again and checks anew every table recorded with an older one. The connections
+// the burst opens stay open until it ends (HoldUntilBurstEnds). A change through
 // the connection itself (a table made again) drops what it read at once. The file each table's
 // name stands for is found on disk and its path made canonical once a burst too, on the same
 // grounds; a name that stands for no file is looked up again.
@@ -16,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -31,6 +33,13 @@ class OpenBurst {
 
 // The id of the burst open on the calling thread; 0 outside any.
 std::uint64_t CurrentOpenBurst();
+
+// Keeps `held` alive until the outermost burst of the calling thread ends; outside a burst it
+// is let go at once. The connections a burst opens are held so: a table made and then opened,
+// or two tables of one file opened one after the other, use one connection, and the file is
+// not folded back from its log and opened afresh between them (each a disk flush when the
+// last connection closes).
+void HoldUntilBurstEnds(std::shared_ptr<void> held);
 
 // What `find` answers for a key, found once per burst on the calling thread: outside a burst
 // it is asked every time. `find` sets `keep` to false for an answer that must be asked again

@@ -464,6 +464,7 @@ int OpenConnection(const std::string& path, bool create, bool read_only, int bus
       kept->SetBusyMilliseconds(busy_ms);
       std::shared_ptr<Connection> connection(kept.release(), Release);
       session.connections[path] = connection;
+      HoldUntilBurstEnds(connection);
       *out = std::move(connection);
       return SQLITE_OK;
     }
@@ -495,6 +496,7 @@ int OpenConnection(const std::string& path, bool create, bool read_only, int bus
   connection->set_proven();
   Kept().InUse(*connection);
   session.connections[path] = connection;
+  HoldUntilBurstEnds(connection);
   *out = std::move(connection);
   return SQLITE_OK;
 }

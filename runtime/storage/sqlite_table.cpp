@@ -221,6 +221,19 @@ int SqliteTable::Create() {
   int rc = SQLITE_OK;
   FileOps ops{file_, work, def_};
   const bool own_txn = !conn->in_transaction();
+  // A table made on its own is empty: its commit need not reach the disk before the call
+  // returns. The first record stored in it is committed in full, which flushes the log up to
+  // and with the table; a crash before that at worst leaves the table to be made again. So
+  // the many tables of a new data file cost one flush each less.
+  if (own_txn && (rc = conn->Exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK)
+    return Fail(rc, display, conn->db());
+  const struct FullSyncAgain {
+    Connection* conn;
+    bool own;
+    ~FullSyncAgain() {
+      if (own) conn->Exec("PRAGMA synchronous=FULL");
+    }
+  } full_sync_again{conn, own_txn};
   if (own_txn && (rc = conn->Exec("BEGIN IMMEDIATE")) != SQLITE_OK)
     return Fail(rc, display, conn->db());
   rc = conn->Exec(("DROP TABLE IF EXISTS " + Quote(work.table)).c_str());

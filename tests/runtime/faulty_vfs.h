@@ -2,7 +2,8 @@
 // from the Nth write or sync on it fails them with a chosen error, as a failing disk, a full
 // disk or a lost device would, or kills the process at the Nth write or sync (Crash). Installed
 // as the default layer, so the storage engine's files opened while it is installed go through it.
-// It also counts the databases opened through it (their logs and shared memory aside).
+// It also counts the databases opened through it (their logs and shared memory aside) and the
+// syncs asked of every file (databases and logs).
 #pragma once
 
 #include <signal.h>
@@ -44,6 +45,7 @@ class FaultyVfs {
   void Clear() { fault_ = Fault::None; }
   int failures() const { return failures_; }
   int databases_opened() const { return databases_opened_; }
+  int syncs() const { return syncs_; }
 
   // The SQLite code a fault gives.
   static int CodeOf(Fault fault) {
@@ -108,6 +110,7 @@ class FaultyVfs {
     return Real(f)->pMethods->xTruncate(Real(f), size);
   }
   static int Sync(sqlite3_file* f, int flags) {
+    ++Of(f)->owner->syncs_;
     if (Of(f)->owner->Hit(false)) return SQLITE_IOERR_FSYNC;
     return Real(f)->pMethods->xSync(Real(f), flags);
   }
@@ -166,6 +169,7 @@ class FaultyVfs {
   std::atomic<int> countdown_{0};
   std::atomic<int> failures_{0};
   std::atomic<int> databases_opened_{0};
+  std::atomic<int> syncs_{0};
 };
 
 }  // namespace vx::test

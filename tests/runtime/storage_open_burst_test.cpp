@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "faulty_vfs.h"
 #include "runtime/storage/errors.h"
 #include "runtime/storage/file.h"
 #include "runtime/storage/open_burst.h"
@@ -125,6 +126,45 @@ std::vector<std::string> RowsInBurst(File& file) {
   }
   file.Close();
   return rows;
+}
+
+// A new data file's tables, made and opened one after the other in one burst (as a program's
+// first start opens its table tree), are made and opened on one connection, and making them
+// flushes nothing to the disk: an empty table is made again should a crash lose it. The first
+// record stored is flushed with everything before it, and every table and record is there for
+// a connection opened afterwards.
+TEST_F(StorageOpenBurst, ANewFilesTablesAreMadeOnOneConnectionWithoutAFlushEach) {
+  std::vector<TableDef> defs;
+  for (const char* name : {"fresh\\!a", "fresh\\!b", "fresh\\!c", "fresh\\!d"}) {
+    defs.push_back(MakeItemTable(name));
+  }
+  std::vector<std::unique_ptr<File>> tables;
+  for (const TableDef& def : defs) tables.push_back(std::make_unique<File>(def));
+  {
+    FaultyVfs vfs;
+    {
+      const OpenBurst burst;
+      // The file itself is made and turned to its write-ahead log with the first table.
+      ASSERT_EQ(tables[0]->Create(), 0);
+      ASSERT_EQ(tables[0]->Open(), 0);
+      const int file_made = vfs.syncs();
+      for (std::size_t i = 1; i < tables.size(); ++i) {
+        ASSERT_EQ(tables[i]->Create(), 0);
+        ASSERT_EQ(tables[i]->Open(), 0);
+      }
+      EXPECT_EQ(vfs.databases_opened(), 1);
+      EXPECT_EQ(vfs.syncs(), file_made);
+      SetItem(1, "first");
+      ASSERT_EQ(tables[2]->Add(), 0);
+      EXPECT_GE(vfs.syncs(), 1);  // the record's commit is flushed in full
+    }
+    for (auto& table : tables) table->Close();
+  }
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    const std::vector<std::string> expected =
+        i == 2 ? std::vector<std::string>{"1 first"} : std::vector<std::string>{};
+    EXPECT_EQ(RowsInBurst(*tables[i]), expected) << defs[i].StoredName();
+  }
 }
 
 TEST_F(StorageOpenBurst, AFolderLinkRepointedBetweenBurstsIsFollowed) {
