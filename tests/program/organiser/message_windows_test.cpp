@@ -78,9 +78,6 @@ class MessageWindowsTest : public test::WindowTest {
   }
   void TearDown() override {
     ScriptQueue.Free();
-    for (const char* name : {"BrowseContacts", "SelectContactCategories", "UpdateMessages"}) {
-      RegisterMainProcedure(name, {});
-    }
     WindowTest::TearDown();
   }
 
@@ -335,13 +332,16 @@ TEST_F(MessageWindowsTest, AMessageToAContactIsAddressedAndThePickersAreAskedToS
   EXPECT_EQ(w.Control("Name:").Value(), "Dora Fox");
   w.Control("Mail Type:").Choose("Mass Mailing");
   w.Control("Cate&gory:").Type("");
-  w.ControlNumber(w.Control("Cate&gory:").Number() + 1).Press();
+  DriverControl pick = w.ControlNumber(w.Control("Cate&gory:").Number() + 1);
+  EXPECT_FALSE(pick.Disabled());
+  pick.Press();
   DriverWindow picker = ui_.WaitWindow("Select a Category");
   EXPECT_FALSE(picker.Control("&Select").Hidden()) << "started to select";
   NthList(picker, 1).ChooseRow(2);
   picker.Control("&Select").Press();
   ui_.WaitClosed(picker);
   EXPECT_EQ(w.Control("Cate&gory:").Value(), "Family");
+  EXPECT_EQ(w.Control("*To:").Value(), "dora@to.test") << "the contact's address stays";
   w.Control("*Subject:").Type("Hello");
   w.Control("&OK").Press();
   ui_.WaitClosed(w);
@@ -355,8 +355,8 @@ TEST_F(MessageWindowsTest, AMessageToAContactIsAddressedAndThePickersAreAskedToS
   EXPECT_EQ(stored[1].EmailToGroup.str(), "Family");
 }
 
-// The mass mailing's "..." beside the category is offered whatever is registered by name,
-// opens the contact categories and fills the field.
+// A mass mailing with no address of its own: the category picked with the program's picker
+// fills the field and "N/A" stands in the To.
 TEST_F(MessageWindowsTest, TheMassMailingsCategoryButtonOpensTheProgramsPickerAndFillsIt) {
   ASSERT_EQ(ACCESS_CONTACTCATEGORIES->Open(), 0);
   for (const char* name : {"Clients", "Family"}) {
@@ -364,7 +364,6 @@ TEST_F(MessageWindowsTest, TheMassMailingsCategoryButtonOpensTheProgramsPickerAn
     ASSERT_EQ(ACCESS_CONTACTCATEGORIES->Insert(), 0);
   }
   ACCESS_CONTACTCATEGORIES->Close();
-  RegisterMainProcedure("SelectContactCategories", {});
   DriverWindow w = NewMessage();
   w.Control("Mail Type:").Choose("Mass Mailing");
   w.Control("Cate&gory:").Type("");
@@ -450,7 +449,6 @@ class MessagesOnMainsTickTest : public MessageWindowsTest {
     installed_.reset();
     ProgramRegistry().KILL();
     RegisterMainProcedure("BrowseMessages", {});
-    RegisterMainProcedure("UpdateMessages", {});
     MessageWindowsTest::TearDown();
   }
 
