@@ -29,7 +29,7 @@ void UpdateUsers();
 
 // The form of one user's copy of a task (the VXUSD buffer: US.USER, US.ID and the run state),
 // by the thread's request (GLOBALREQUEST: 1 insert, 2 change, 3 delete, 4 view); answers in
-// GLOBALRESPONSE. The task form reaches it by name ("UpdateVXUSD").
+// GLOBALRESPONSE. The task form's "Details" opens it.
 void UpdateVXUSD();
 
 }  // namespace vx

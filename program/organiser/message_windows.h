@@ -1,7 +1,7 @@
 // The stored messages' windows: the list "E-mail Messages" (BrowseMessages) and the form of one
 // message (UpdateMessages), an e-mail to an address, a post to a newsgroup or a mass mailing to
-// a contact category. Both are registered by these names: the step editor picks a message for
-// its "Send Email" step from the list started to select, and makes a new one with the form.
+// a contact category. The step editor calls both: it picks a message for its "Send Email" step
+// from the list started to select, and makes a new one with the form.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "datadll/utility/colour_tab_class.h"
 #include "framework/request_globals.h"
 #include "program/common/config_store.h"
-#include "program/common/main_procedures.h"
+#include "program/organiser/contact_windows.h"
 #include "program/organiser/message_windows.h"
 #include "program/organiser/new_message_to.h"
 #include "program/organiser/send_email_message.h"
@@ -21,11 +21,6 @@ namespace vx {
 namespace {
 
 constexpr std::string_view kMailTypes = "Email|News|Mass Mailing";
-
-// The contact and category pickers live with the contacts; until they are registered their
-// buttons stay grey.
-std::function<void()> ContactPicker() { return MainProcedure("BrowseContacts"); }
-std::function<void()> CategoryPicker() { return MainProcedure("SelectContactCategories"); }
 
 class MessageForm final : public RecordForm {
  public:
@@ -110,8 +105,6 @@ Level MessageForm::Init() {
   RecordForm::Init();
   Required.ADDFIELD(to_, "M_:EmailTo", "Recipient (Email Address)", "", "To (Email Address)", true);
   Required.ADDFIELD(subject_, "M_:Subject", "", "", "Subject", true);
-  if (!ContactPicker()) window()[to_button_].Disable();
-  if (!CategoryPicker()) window()[group_button_].Disable();
   ColourTabs();
   return Level_Benign;
 }
@@ -179,14 +172,14 @@ void MessageForm::Wire() {
     }
   });
   OnAccepted(to_button_, [this, &w] {
-    if (auto contacts = ContactPicker(); contacts && ListWindow::Pick(contacts)) {
+    if (ListWindow::Pick(BrowseContacts)) {
       AddressMessageToContact(C_.ClientID);
       w.Display();
     }
     return Level_Notify;
   });
   OnAccepted(group_button_, [this] {
-    if (auto categories = CategoryPicker(); categories && ListWindow::Pick(categories)) {
+    if (ListWindow::Pick(SelectContactCategories)) {
       M_.EmailToGroup = CC.ContactCategory.view();
       CategoryChosen();
     }

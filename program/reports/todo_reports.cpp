@@ -12,8 +12,8 @@
 #include "framework/file_manager.h"
 #include "framework/request_globals.h"
 #include "framework/table_view.h"
-#include "program/common/main_procedures.h"
 #include "program/reports/report_run.h"
+#include "program/schedule/category_windows.h"
 #include "program/windows/list_window.h"
 #include "program/windows/small_dialog.h"
 #include "program/windows/window_procedure_scope.h"
@@ -110,9 +110,8 @@ void PrintToDoByPriority() {
 }
 
 void PrintToDoByCategory() {
-  const auto pick = MainProcedure("SelectCategories");
   CAT.Category = "General";  // the choice starts there
-  if (!pick || !ListWindow::Pick(pick)) {
+  if (!ListWindow::Pick(SelectCategories)) {
     SetCurrentResponse(RequestCancelled);
     return;
   }

@@ -9,7 +9,7 @@ namespace vx {
 void SetReportTitle();
 // "To Do List - By Priority": every item by priority, done flag and text.
 void PrintToDoByPriority();
-// "To Do List - By Category": the items of a category picked first ("SelectCategories"); the
+// "To Do List - By Category": the items of a category picked first (SelectCategories); the
 // resolution follows an item's notes on a line of its own.
 void PrintToDoByCategory();
 

@@ -8,9 +8,9 @@
 #include "datadll/utility/zq_browse_class.h"
 #include "datadll/xplore/xplore_class.h"
 #include "framework/table_view.h"
-#include "program/common/main_procedures.h"
 #include "program/due_tasks/user_task_state.h"
 #include "program/schedule/category_windows.h"
+#include "program/schedule/update_schedule.h"
 #include "program/schedule/user_task_sequence.h"
 #include "program/windows/format_date.h"
 #include "program/windows/list_window.h"
@@ -23,9 +23,6 @@ constexpr std::string_view kCategoryFormat = "80L(2)|~Categories~L(1)@s20@";
 constexpr std::string_view kTaskFormat =
     "45L(2)M|~Date~L(1)@d6b@32L(2)M|~Time~L(1)@t3b@160L(2)M|~Description~L(1)@s40@80L(2)M|~Task "
     "Type~L(1)@s20@";
-
-// The task form lives with the task editor; until it is registered the task buttons stay grey.
-std::function<void()> TaskForm() { return MainProcedure("UpdateSchedule"); }
 
 // The enabled tasks of one category in date and time order: a walk of the category-date key
 // over the records of that category only. In multi-user mode each task is read with the
@@ -81,13 +78,7 @@ class TaskBrowse final : public ZQBROWSECLASS {
     ZQBROWSECLASS::UpdateWindow();
     if (!ListControl()) return;
     Window& w = ListControl()->OwnerWindow();
-    const bool form = static_cast<bool>(TaskForm());
-    if (copy_control) w[copy_control].Enable(form && Records() > 0);
-    if (!form) {
-      for (int control : {InsertControl, ChangeControl, DeleteControl}) {
-        if (control) w[control].Disable();
-      }
-    }
+    if (copy_control) w[copy_control].Enable(Records() > 0);
   }
 };
 
@@ -160,9 +151,7 @@ Level CategoriesWindow::Init() {
   ACCESS_SCHEDULE->BindFieldsLater(tasks_.Bindings);
   tasks_.SetFilterExpression("(SCH:Disabled=0)");
   tasks_.SetLocator([] { return FormatDate(SCH.Date); });
-  WireButtons(tasks_, task_buttons_, [] {
-    if (auto form = TaskForm()) form();
-  });
+  WireButtons(tasks_, task_buttons_, UpdateSchedule);
   tasks_.copy_control = task_copy_;
 
   categories_.Init(window()[category_list_], category_view_, *this);

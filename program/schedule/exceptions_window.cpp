@@ -8,7 +8,7 @@
 #include "datadll/dictionary/schedule_table.h"
 #include "datadll/utility/colour_tab_class.h"
 #include "framework/window_manager.h"
-#include "program/common/main_procedures.h"
+#include "program/schedule/holiday_windows.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/fixed_string.h"
 #include "runtime/window/window.h"
@@ -78,10 +78,6 @@ void UpdateSchedule_ExceptionsWindow() {
 
   const int close = window.Button("Cl&ose").Default();
 
-  // The holiday list is its own window procedure; without it the button stays greyed.
-  const auto browse_holidays = MainProcedure("BrowseHolidays");
-  if (!browse_holidays) holidays.Disable();
-
   // Weekends and weekdays exclude each other: a set one greys the other. A task stored with
   // both set keeps both enabled, so that the user can clear one of them.
   const auto set_enables = [&] {
@@ -106,7 +102,7 @@ void UpdateSchedule_ExceptionsWindow() {
   manager.OnAccepted(weekdays, set_enables);
   manager.OnAccepted(time_range, set_enables);
   manager.OnAccepted(holidays, [&] {
-    if (browse_holidays) browse_holidays();
+    BrowseHolidays();
     manager.Reset(true);
   });
   manager.OnAccepted(close, [&] {

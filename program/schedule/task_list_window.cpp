@@ -16,6 +16,7 @@
 #include "program/due_tasks/user_task_state.h"
 #include "program/schedule/task_defaults.h"
 #include "program/schedule/task_query.h"
+#include "program/schedule/update_schedule.h"
 #include "program/windows/format_date.h"
 #include "runtime/dates.h"
 #include "runtime/events.h"
@@ -30,8 +31,6 @@ constexpr long kGrey = 8421504;    // a disabled task's date
 constexpr long kBlue = 0xFF0000;   // a task to be skipped next time (blue in blue-green-red)
 constexpr long kWhite = 0xFFFFFF;  // either when highlighted
 constexpr long kDefaultColour = -1;
-
-std::function<void()> TaskForm() { return MainProcedure("UpdateSchedule"); }
 
 int FieldIndex(std::string_view name) { return SCHEDULE_TABLE().FieldIndex(name); }
 
@@ -236,9 +235,7 @@ void TaskListWindow::SetUpBrowse(int list, std::string_view format) {
   control.IconList(TaskListIcons());
   browse_.Init(control, view_, *this);
   ACCESS_SCHEDULE->BindFieldsLater(browse_.Bindings);
-  WireButtons(browse_, buttons_, [] {
-    if (auto form = TaskForm()) form();
-  });
+  WireButtons(browse_, buttons_, UpdateSchedule);
   control.Format(TaskListFormat(format));
 }
 
@@ -276,21 +273,13 @@ void TaskListWindow::AddPopupEntries(bool special_button) {
 
 void TaskListWindow::EnableControls() {
   Window& w = window();
-  const bool form = static_cast<bool>(TaskForm());
   const bool any = browse_.Records() > 0;
-  if (copy_) w[copy_].Enable(form && any);
-  if (special_) w[special_].Enable(form && any);
-  for (int control : {quick_, execute_}) {
+  for (int control : {copy_, special_, quick_, execute_}) {
     if (control) w[control].Enable(any);
-  }
-  if (!form) {
-    for (int control : {buttons_.insert, buttons_.change, buttons_.remove}) {
-      if (control) w[control].Disable();
-    }
   }
   PopupClass& popup = browse_.Popup;
   if (!popup.HasItem("Query")) return;
-  popup.SetItemEnable("Special", form && any);
+  popup.SetItemEnable("Special", any);
   popup.SetItemEnable("Scripting", any && static_cast<bool>(MainProcedure("BrowseScripting")));
   popup.SetItemEnable("EditScriptAsText",
                       any && static_cast<bool>(MainProcedure("Script:EditAsText")));
@@ -362,7 +351,7 @@ Level TaskListWindow::TakeWindowEvent() {
 
 void TaskListWindow::Copy() {
   Update();
-  if (browse_.Records() == 0 || !TaskForm()) return;
+  if (browse_.Records() == 0) return;
   // The form copies the script of the task named here onto the new one.
   GLO_SCH_ID = SCH.ID;
   SCH.ID = 0;
@@ -372,10 +361,9 @@ void TaskListWindow::Copy() {
 
 void TaskListWindow::Special() {
   Update();
-  auto form = TaskForm();
-  if (browse_.Records() == 0 || !form) return;
+  if (browse_.Records() == 0) return;
   GLO_PRIMETASKTYPE = "Reschedule";
-  WindowManager::RunUpdate(form, InsertRecord);
+  WindowManager::RunUpdate(UpdateSchedule, InsertRecord);
   // The special-event road ends here; a later New must not open as one.
   GLO_PRIMETASKTYPE.clear();
   SelectList();

@@ -129,9 +129,9 @@ Level TaskForm::Init() {
   paged_ = true;
   if (Request == ViewRecord) w[OkControl].Hide();
 
-  // Procedures of other windows: their buttons are greyed until they are there.
+  // The step list is a window of the scripts, reached by name: its button is greyed until it is
+  // registered.
   if (!MainProcedure("BrowseScripting")) w[scripting_].Disable();
-  if (!MainProcedure("UpdateVXUSD")) w[user_details_].Disable();
   const bool users = !UserNames().empty();
   for (int control : {add_all_, add_one_, remove_one_, remove_all_})
     w[control].Enable(users && Editing());

@@ -6,6 +6,7 @@
 
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/user_tables.h"
+#include "program/admin/admin_windows.h"
 #include "program/common/calendar.h"
 #include "program/common/main_procedures.h"
 #include "program/schedule/exceptions_window.h"
@@ -177,9 +178,8 @@ void TaskForm::RunScripting() {
 }
 
 void TaskForm::EditTaskUser() {
-  const auto form = MainProcedure("UpdateVXUSD");
   const std::string user = SelectedRow(window()[task_users_list_], task_users_);
-  if (!form || user.empty()) return;
+  if (user.empty()) return;
   Update();
   const SCHEDULE_RECORD task = SCH;
   if (ACCESS_VXUSD->Open() == 0) {
@@ -187,7 +187,7 @@ void TaskForm::EditTaskUser() {
     US.ID = SCH.ID;
     US.USER = user;
     if (ACCESS_VXUSD->TryFetch(US_KEYID) == 0)
-      WindowManager::RunUpdate(form, Editing() ? ChangeRecord : ViewRecord);
+      WindowManager::RunUpdate(UpdateVXUSD, Editing() ? ChangeRecord : ViewRecord);
     ACCESS_VXUSD->Close();
   }
   SCH = task;

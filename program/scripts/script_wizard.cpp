@@ -8,7 +8,6 @@
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/table_managers.h"
 #include "program/common/calendar.h"
-#include "program/common/main_procedures.h"
 #include "program/common/password_validation.h"
 #include "program/common/refresh_task_lists.h"
 #include "program/schedule/exceptions_window.h"
@@ -138,12 +137,10 @@ void ScriptWizard::Reset(bool force) {
   LoadSteps();
   WindowManager::Reset(force);
   const bool rows = !steps_.rows.empty();
-  const bool editor = static_cast<bool>(MainProcedure("UpdateScripting"));
   Window& w = window();
-  w[copy_].Enable(rows && editor);
-  w[add_].Enable(editor);
-  w[edit_].Enable(rows && editor);
-  w[delete_step_].Enable(rows && editor);
+  w[copy_].Enable(rows);
+  w[edit_].Enable(rows);
+  w[delete_step_].Enable(rows);
   w[add_template_].Enable(!templates_.rows.empty());
   if (Opened && (view_ || delete_)) LockControls();
 }

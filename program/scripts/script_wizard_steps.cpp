@@ -8,9 +8,9 @@
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/table_managers.h"
-#include "program/common/main_procedures.h"
 #include "program/script_engine/describe_script_step.h"
 #include "program/script_engine/script_tables.h"
+#include "program/scripts/script_windows.h"
 #include "program/scripts/template_windows.h"
 #include "runtime/window/dialogs.h"
 
@@ -63,8 +63,6 @@ bool ScriptWizard::HighlightedStep() {
 }
 
 void ScriptWizard::RunStepEditor(long request) {
-  const auto editor = MainProcedure("UpdateScripting");
-  if (!editor) return;
   const bool have = HighlightedStep();
   if (request != InsertRecord && !have) return;
   anchor_ = 0;
@@ -80,7 +78,7 @@ void ScriptWizard::RunStepEditor(long request) {
   } else if (request == DeleteRecord) {
     deleted_ = SCR.Sequence;
   }
-  const long response = WindowManager::RunUpdate(editor, request);
+  const long response = WindowManager::RunUpdate(UpdateScripting, request);
   GLO_SAVEID = 0;
   if (anchor_ != 0 && response == RequestCompleted && SCR.ID == SCH.ID &&
       SCR.Sequence != anchor_ + 1) {

@@ -7,7 +7,7 @@
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/message_tables.h"
 #include "datadll/dictionary/schedule_table.h"
-#include "program/common/main_procedures.h"
+#include "program/organiser/message_windows.h"
 #include "program/schedule/program_pickers.h"
 #include "program/script_engine/script_step_wording.h"
 #include "program/script_engine/window_search.h"
@@ -118,9 +118,6 @@ Level ScriptStepForm::Init() {
   LoadVariables();
   ShowAction();
   RefillWindowChoices();
-  // The message list comes with the organiser: its buttons wait until it is there.
-  if (!MainProcedure("BrowseMessages")) window()[select_message_].Disable();
-  if (!MainProcedure("UpdateMessages")) window()[new_message_].Disable();
   RecordForm::Init();
   if (SCR.ID == 0) {
     MESSAGE("Unable to attach script to scheduled item.  Schedule ID is " + std::to_string(SCH.ID) +
@@ -336,8 +333,7 @@ void ScriptStepForm::Wire() {
   on({file1_button_}, [this] { PickFile(SCR.Command, "All Files|*.*"); });
   on({file2_button_}, [this] { PickFile(SCR.Path, "All Files|*.*"); });
   on({select_message_}, [this] {
-    if (auto messages = MainProcedure("BrowseMessages");
-        messages && WindowManager::RunUpdate(messages, SelectRecord) == RequestCompleted) {
+    if (WindowManager::RunUpdate(BrowseMessages, SelectRecord) == RequestCompleted) {
       SCR.EmailID = M_.EmailID;
       SCR.WindowTitleToCheckFor =
           std::string(M_.Subject.clipped()) + " - " + std::string(M_.EmailTo.clipped());
@@ -345,15 +341,13 @@ void ScriptStepForm::Wire() {
     ShowMessage();
   });
   on({new_message_}, [this] {
-    if (auto update = MainProcedure("UpdateMessages")) {
-      // The form inserts the buffer as it finds it: a new message starts from the defaults.
-      ACCESS_MESSAGES->Open();
-      ACCESS_MESSAGES->PrimeRecord();
-      if (WindowManager::RunUpdate(update, InsertRecord) == RequestCompleted) {
-        SCR.EmailID = M_.EmailID;
-      }
-      ACCESS_MESSAGES->Close();
+    // The form inserts the buffer as it finds it: a new message starts from the defaults.
+    ACCESS_MESSAGES->Open();
+    ACCESS_MESSAGES->PrimeRecord();
+    if (WindowManager::RunUpdate([] { UpdateMessages(); }, InsertRecord) == RequestCompleted) {
+      SCR.EmailID = M_.EmailID;
     }
+    ACCESS_MESSAGES->Close();
     ShowMessage();
   });
 }

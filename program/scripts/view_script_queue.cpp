@@ -4,7 +4,7 @@
 
 #include "datadll/dictionary/globals.h"
 #include "framework/window_manager.h"
-#include "program/common/main_procedures.h"
+#include "program/organiser/bug_report.h"
 #include "program/script_engine/describe_script_step.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/dates.h"
@@ -106,7 +106,7 @@ void ViewQueue_Script() {
   });
   manager.OnAccepted(debug, [] {
     DEBUGMODE = 1;
-    if (auto report = MainProcedure("BugReport")) report();
+    BugReport();
   });
   manager.On(EVENT_Timer, [&] {
     now = CLOCK();

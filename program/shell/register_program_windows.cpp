@@ -37,7 +37,6 @@ void RegisterProgramWindows() {
   RegisterMainProcedure("BrowseClipboardCategories", BrowseClipboardCategories);
   RegisterMainProcedure("BrowseContacts", BrowseContacts);
   RegisterMainProcedure("BrowseContactCategories2Pane", BrowseContactCategories2Pane);
-  RegisterMainProcedure("SelectContactCategories", SelectContactCategories);
   RegisterMainProcedure("PrintContactList", PrintContactList);
   RegisterMainProcedure("PrintCAT:KeyCategory", PrintCAT_KeyCategory);
   RegisterMainProcedure("BrowseScheduleCategories", BrowseScheduleCategories);
@@ -50,18 +49,15 @@ void RegisterProgramWindows() {
   RegisterMainProcedure("ExploreSchedule", ExploreSchedule);
   RegisterMainProcedure("BrowseHotKeys", BrowseHotKeys);
   RegisterMainProcedure("BrowseMessages", BrowseMessages);
-  RegisterMainProcedure("UpdateMessages", [] { UpdateMessages(); });
   RegisterMainProcedure("UpdateHotKeys", UpdateHotKeys);
   RegisterMainProcedure("BrowseScriptTemplates", BrowseScriptTemplates);
   RegisterMainProcedure("Wizard:Script", Wizard_Script);
   RegisterMainProcedure("Wizard:NewBirthdays", Wizard_NewBirthdays);
   RegisterMainProcedure("BrowseScripting", BrowseScripting);
-  RegisterMainProcedure("UpdateScripting", UpdateScripting);
   RegisterMainProcedure("Script:EditAsText", [] { Script_EditAsText(); });
   RegisterMainProcedure("Housekeeping", Housekeeping);
   RegisterMainProcedure("Setup", Setup);
   RegisterMainProcedure("UpdateUsers", UpdateUsers);
-  RegisterMainProcedure("UpdateVXUSD", UpdateVXUSD);
   RegisterMainProcedure("ViewAscii:Log", ViewAscii_Log);
   RegisterMainProcedure("ViewQueue:Script", ViewQueue_Script);
   RegisterMainProcedure("UpdateSchedule", UpdateSchedule);

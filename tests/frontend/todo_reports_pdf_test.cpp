@@ -14,9 +14,7 @@
 #include "datadll/dictionary/todo_tables.h"
 #include "frontend/qt/page_output.h"
 #include "frontend/qt/page_painter.h"
-#include "program/common/main_procedures.h"
 #include "program/reports/todo_reports.h"
-#include "program/schedule/category_windows.h"
 #include "runtime/report/text_measure.h"
 #include "support/command_run.h"
 #include "tests/program/window_fixture.h"
@@ -28,7 +26,6 @@ class ToDoReportsPdfTest : public test::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    RegisterMainProcedure("SelectCategories", SelectCategories);
     if (!QCoreApplication::instance()) {
       // Writing a PDF needs fonts, not a display.
       const char* was = std::getenv("QT_QPA_PLATFORM");
@@ -73,7 +70,6 @@ class ToDoReportsPdfTest : public test::WindowTest {
     ACCESS_TODO->Close();
   }
   void TearDown() override {
-    RegisterMainProcedure("SelectCategories", {});
     WindowTest::TearDown();
     app_.reset();
   }

@@ -14,7 +14,6 @@
 #include "datadll/dictionary/message_tables.h"
 #include "datadll/dictionary/table_managers.h"
 #include "framework/request_globals.h"
-#include "program/common/main_procedures.h"
 #include "program/organiser/new_message_to.h"
 #include "program/windows/list_window.h"
 #include "support/list_columns.h"
@@ -52,10 +51,6 @@ class ContactWindowsTest : public test::WindowTest {
     AddContact({"Clark", "Amy", "555-2", "555-2", "555-1", "c@example.org", ""});
     AddCategory("Family");
     AddCategory("Work");
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    RegisterMainProcedure("UpdateMessages", {});
   }
 
   static void AddContact(const Contact& c) {

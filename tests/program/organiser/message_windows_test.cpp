@@ -78,9 +78,6 @@ class MessageWindowsTest : public test::WindowTest {
   }
   void TearDown() override {
     ScriptQueue.Free();
-    for (const char* name : {"BrowseContacts", "SelectContactCategories", "UpdateMessages"}) {
-      RegisterMainProcedure(name, {});
-    }
     WindowTest::TearDown();
   }
 
@@ -300,26 +297,17 @@ TEST_F(MessageWindowsTest, SendNowReachesAServerThatRequiresStartTlsAndTheNetrcL
 
 // The contacts' "Email..." opens a new message addressed to the contact, whatever message the
 // thread's buffer held; the contact button picks another contact from the contacts list started
-// to select, the category button a category from the category picker.
+// to select, the category button a category from the contact categories' picker.
 TEST_F(MessageWindowsTest, AMessageToAContactIsAddressedAndThePickersAreAskedToSelect) {
   Store(Mail(1, "old@to.test", "Old"));
   StoreContact(5, "Bob", "Dee", "bob@to.test");
-  std::vector<long> requests;
-  RegisterMainProcedure("UpdateMessages", [] { UpdateMessages(); });
-  RegisterMainProcedure("BrowseContacts", [&] {
-    requests.push_back(CurrentRequest());
-    C_ = CONTACT_RECORD{};
-    C_.ClientID = 9;
-    C_.FirstName = "Dora";
-    C_.LastName = "Fox";
-    C_.Email = "dora@to.test";
-    SetCurrentResponse(RequestCompleted);
-  });
-  RegisterMainProcedure("SelectContactCategories", [&] {
-    requests.push_back(CurrentRequest());
-    CC.ContactCategory = "Family";
-    SetCurrentResponse(RequestCompleted);
-  });
+  StoreContact(9, "Dora", "Fox", "dora@to.test");
+  ASSERT_EQ(ACCESS_CONTACTCATEGORIES->Open(), 0);
+  for (const char* name : {"Clients", "Family"}) {
+    CC.ContactCategory = name;
+    ASSERT_EQ(ACCESS_CONTACTCATEGORIES->Insert(), 0);
+  }
+  ACCESS_CONTACTCATEGORIES->Close();
   long response = 0;
   ui_.Start([&] {
     ACCESS_MESSAGES->Open();
@@ -333,13 +321,27 @@ TEST_F(MessageWindowsTest, AMessageToAContactIsAddressedAndThePickersAreAskedToS
   EXPECT_EQ(w.Control("Name:").Value(), "Bob Dee");
   EXPECT_EQ(w.Control("*Subject:").Value(), "");
   w.ControlNumber(w.Control("*To:").Number() + 1).Press();
+  DriverWindow contacts = ui_.WaitWindow("Contacts");
+  EXPECT_FALSE(contacts.Control("&Select").Hidden()) << "started to select";
+  DriverControl people = ListOf(contacts);
+  ASSERT_EQ(people.Rows(), 2U);
+  people.ChooseRow(2);  // by last name: Dee, Fox
+  contacts.Control("&Select").Press();
+  ui_.WaitClosed(contacts);
   EXPECT_EQ(w.Control("*To:").Value(), "dora@to.test");
   EXPECT_EQ(w.Control("Name:").Value(), "Dora Fox");
   w.Control("Mail Type:").Choose("Mass Mailing");
   w.Control("Cate&gory:").Type("");
-  w.ControlNumber(w.Control("Cate&gory:").Number() + 1).Press();
+  DriverControl pick = w.ControlNumber(w.Control("Cate&gory:").Number() + 1);
+  EXPECT_FALSE(pick.Disabled());
+  pick.Press();
+  DriverWindow picker = ui_.WaitWindow("Select a Category");
+  EXPECT_FALSE(picker.Control("&Select").Hidden()) << "started to select";
+  NthList(picker, 1).ChooseRow(2);
+  picker.Control("&Select").Press();
+  ui_.WaitClosed(picker);
   EXPECT_EQ(w.Control("Cate&gory:").Value(), "Family");
-  EXPECT_EQ(requests, (std::vector<long>{SelectRecord, SelectRecord}));
+  EXPECT_EQ(w.Control("*To:").Value(), "dora@to.test") << "the contact's address stays";
   w.Control("*Subject:").Type("Hello");
   w.Control("&OK").Press();
   ui_.WaitClosed(w);
@@ -353,8 +355,8 @@ TEST_F(MessageWindowsTest, AMessageToAContactIsAddressedAndThePickersAreAskedToS
   EXPECT_EQ(stored[1].EmailToGroup.str(), "Family");
 }
 
-// The program's own category picker, as the program registers it: the mass mailing's "..."
-// beside the category is offered, opens the contact categories and fills the field.
+// A mass mailing with no address of its own: the category picked with the program's picker
+// fills the field and "N/A" stands in the To.
 TEST_F(MessageWindowsTest, TheMassMailingsCategoryButtonOpensTheProgramsPickerAndFillsIt) {
   ASSERT_EQ(ACCESS_CONTACTCATEGORIES->Open(), 0);
   for (const char* name : {"Clients", "Family"}) {
@@ -362,7 +364,6 @@ TEST_F(MessageWindowsTest, TheMassMailingsCategoryButtonOpensTheProgramsPickerAn
     ASSERT_EQ(ACCESS_CONTACTCATEGORIES->Insert(), 0);
   }
   ACCESS_CONTACTCATEGORIES->Close();
-  RegisterProgramWindows();
   DriverWindow w = NewMessage();
   w.Control("Mail Type:").Choose("Mass Mailing");
   w.Control("Cate&gory:").Type("");
@@ -448,7 +449,6 @@ class MessagesOnMainsTickTest : public MessageWindowsTest {
     installed_.reset();
     ProgramRegistry().KILL();
     RegisterMainProcedure("BrowseMessages", {});
-    RegisterMainProcedure("UpdateMessages", {});
     MessageWindowsTest::TearDown();
   }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/schedule_table.h"
+#include "datadll/dictionary/scripting_table.h"
 #include "datadll/dictionary/table_managers.h"
 #include "framework/request_globals.h"
 #include "program/common/main_procedures.h"
@@ -63,6 +63,7 @@ class CategoryWindowsTest : public test::WindowTest {
     SCH.Time = MakeTime(9, 0);
     SCH.Description = description;
     SCH.TaskType = "Display Message";
+    SCH.ScheduleType = "Once";
     SCH.Disabled = static_cast<std::uint8_t>(disabled);
     ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
     ACCESS_SCHEDULE->Close();
@@ -170,15 +171,16 @@ TEST_F(CategoryWindowsTest, ACategoryInUseByTasksCanBeNeitherRenamedNorDeleted) 
   EXPECT_EQ(Categories(), (Texts{"Home", "Work"}));
 }
 
+// The task buttons run the program's task form on the window's thread: Edit on the highlighted
+// task, Copy from it (its fields and its script), New from a cleared record.
 TEST_F(CategoryWindowsTest, TaskButtonsRunTheTaskFormAndCopyStartsFromTheHighlightedTask) {
-  std::mutex seen_mutex;
-  std::vector<std::string> seen;  // request, description, copied task id
-  RegisterMainProcedure("UpdateSchedule", [&] {
-    std::lock_guard lock(seen_mutex);
-    seen.push_back(std::to_string(CurrentRequest()) + " " + SCH.Description.str() + " " +
-                   std::to_string(GLO_SCH_ID));
-    SetCurrentResponse(RequestCancelled);
-  });
+  ASSERT_EQ(ACCESS_SCRIPTING->Open(), 0);
+  SCR = SCRIPTING_RECORD{};
+  SCR.ID = 1;  // Report
+  SCR.Sequence = 1;
+  SCR.Action = "Beep";
+  ASSERT_EQ(ACCESS_SCRIPTING->file().Add(), 0);
+  ACCESS_SCRIPTING->Close();
   DriverWindow w = StartBrowse();
   DriverControl categories = w.ControlNumber(kCategoryList);
   DriverControl tasks = w.ControlNumber(kTaskList);
@@ -187,22 +189,29 @@ TEST_F(CategoryWindowsTest, TaskButtonsRunTheTaskFormAndCopyStartsFromTheHighlig
   categories.ChooseRow(2);
   tasks.ChooseRow(2);
   w.ControlNumber(kTaskEdit).Press();
+  DriverWindow form = ui_.WaitWindow("Edit Task");
+  EXPECT_EQ(form.Thread(), w.Thread());
+  EXPECT_EQ(form.Control("Description").Value(), "Report");
+  form.Control("Cancel").Press();
+  ui_.WaitClosed(form);
   w.ControlNumber(kTaskCopy).Press();
+  form = ui_.WaitWindow("New Task");
+  EXPECT_EQ(form.Control("Description").Value(), "Report");
+  EXPECT_EQ(form.Control("Category").Value(), "Work");
+  EXPECT_EQ(form.Control("Script steps").Rows(), 1u) << "the copy names the task it copies";
+  form.Control("Cancel").Press();
+  ui_.WaitClosed(form);
   w.ControlNumber(kTaskNew).Press();
-  {
-    std::lock_guard lock(seen_mutex);
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].substr(0, 9), "2 Report ");
-    // The copy keeps the highlighted task's fields and names it in GLO:SCH:ID; a plain New
-    // starts from a cleared record.
-    EXPECT_EQ(seen[1].substr(0, 9), "1 Report ");
-    EXPECT_NE(seen[1].substr(9), "0");
-    EXPECT_EQ(seen[2].substr(0, 3), "1  ");
-  }
+  form = ui_.WaitWindow("New Task");
+  EXPECT_EQ(form.Control("Description").Value(), "");
+  EXPECT_EQ(form.Control("Script steps").Rows(), 0u);
+  form.Control("Cancel").Press();
+  ui_.WaitClosed(form);
+  EXPECT_EQ(StoredTasks().size(), 4u);
 
   // A category without enabled tasks greys Copy, Edit and Delete of the task list.
   w.ControlNumber(kCategoryNew).Press();
-  DriverWindow form = ui_.WaitWindow("New Category");
+  form = ui_.WaitWindow("New Category");
   form.Control("Category").Type("Empty");
   form.Control("OK").Press();
   ui_.WaitClosed(form);
@@ -213,10 +222,12 @@ TEST_F(CategoryWindowsTest, TaskButtonsRunTheTaskFormAndCopyStartsFromTheHighlig
   ui_.Finish();
 }
 
-TEST_F(CategoryWindowsTest, WithoutTheTaskFormTheTaskButtonsAreGrey) {
+// The task form's buttons are there whatever is registered by name.
+TEST_F(CategoryWindowsTest, TheTaskButtonsAreOfferedWithoutARegisteredName) {
+  RegisterMainProcedure("UpdateSchedule", {});
   DriverWindow w = StartBrowse();
   for (int button : {kTaskNew, kTaskCopy, kTaskEdit, kTaskDelete})
-    EXPECT_TRUE(w.ControlNumber(button).Disabled()) << button;
+    EXPECT_FALSE(w.ControlNumber(button).Disabled()) << button;
   EXPECT_FALSE(w.ControlNumber(kCategoryNew).Disabled());
   w.Close();
   ui_.Finish();

@@ -1,8 +1,8 @@
 // The "Exceptions" window driven as a user would: the day checks and SCH.ExceptOther, the
-// exclusive weekend/weekday checks, the time range, the shift choice and the holiday button.
+// exclusive weekend/weekday checks, the time range, the shift choice and the holiday button
+// (the program's holiday list).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -10,20 +10,17 @@
 #include "datadll/dictionary/schedule_table.h"
 #include "datadll/utility/colour_tab_class.h"
 #include "framework/request_globals.h"
-#include "program/common/main_procedures.h"
 #include "program/schedule/exceptions_window.h"
 #include "runtime/dates.h"
 #include "runtime/locale_formats.h"
-#include "runtime/threads.h"
-#include "support/test_driver.h"
+#include "tests/program/window_fixture.h"
 
 namespace vx {
 namespace {
 
-class ExceptionsWindowTest : public ::testing::Test {
+// On a data folder of its own: Holidays opens the real holiday list.
+class ExceptionsWindowTest : public test::WindowTest {
  protected:
-  ~ExceptionsWindowTest() override { RegisterMainProcedure("BrowseHolidays", {}); }
-
   // Opens the window on a task set up by `prepare` (the buffer belongs to the window's thread).
   DriverWindow Open(std::function<void(SCHEDULE_RECORD&)> prepare = {}) {
     ui_.Start([this, prepare = std::move(prepare)] {
@@ -42,7 +39,6 @@ class ExceptionsWindowTest : public ::testing::Test {
   std::string ExceptOther() const { return std::string(task_.ExceptOther.view().substr(0, 7)); }
 
   ScopedLocaleFormats layouts_{LocaleFormats{}};  // times as %H:%M
-  TestDriver ui_;
   SCHEDULE_RECORD task_;
   long response_ = 0;
 };
@@ -139,27 +135,23 @@ TEST_F(ExceptionsWindowTest, ATaskStoredWithWeekendsAndWeekdaysCanBeMended) {
   EXPECT_EQ(task_.ExceptWeekdays, 0);
 }
 
-TEST_F(ExceptionsWindowTest, HolidaysIsGreyWithoutTheHolidayList) {
+// Holidays opens the program's holiday list on the window's own thread; the window waits for
+// it and, once it is closed, shows the task as it stands and stores it on Close.
+TEST_F(ExceptionsWindowTest, HolidaysRunsTheHolidayListOnTheWindowsThreadAndComesBack) {
   DriverWindow w = Open();
-  EXPECT_TRUE(w.Control("Ho&lidays").Disabled());
-  w.Close();
-  Finish(w);
-}
-
-TEST_F(ExceptionsWindowTest, HolidaysRunsTheHolidayListOnTheWindowsThreadAndRefreshes) {
-  std::atomic<long> list_thread{0};
-  RegisterMainProcedure("BrowseHolidays", [&] {
-    SCH.ExceptHolidays = 1;  // stands for a change the list makes to the task
-    list_thread = THREAD();
-  });
-  DriverWindow w = Open();
-  w.Control("Ho&lidays").Press();
-  ui_.WaitUntil([&] { return w.Control("Except &holidays").Value() == "1"; },
-                "the window to show the change");
-  EXPECT_EQ(list_thread, w.Thread());
+  w.Control("Except &holidays").Tick();
+  DriverControl holidays = w.Control("Ho&lidays");
+  EXPECT_FALSE(holidays.Disabled());
+  holidays.Press();
+  DriverWindow list = ui_.WaitWindow("Holidays");
+  EXPECT_EQ(list.Thread(), w.Thread());
+  list.Control("Cl&ose").Press();
+  ui_.WaitClosed(list);
+  EXPECT_EQ(w.Control("Except &holidays").Value(), "1");
   w.Control("Cl&ose").Press();
   Finish(w);
   EXPECT_EQ(task_.ExceptHolidays, 1);
+  EXPECT_EQ(response_, RequestCompleted);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "datadll/dictionary/global_queues.h"
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/schedule_table.h"
+#include "datadll/dictionary/scripting_table.h"
 #include "datadll/dictionary/table_managers.h"
 #include "framework/request_globals.h"
 #include "framework/window_manager.h"
@@ -34,6 +34,7 @@
 #include "support/popup_menu.h"
 #include "tests/fakes/fake_process_launcher.h"
 #include "tests/fakes/fake_sound_player.h"
+#include "tests/program/schedule/task_form_controls.h"
 #include "tests/program/schedule_fixture.h"
 #include "tests/program/window_fixture.h"
 
@@ -64,8 +65,7 @@ class TaskWindowsTest : public test::WindowTest {
 
   void SetUp() override {
     WindowTest::SetUp();
-    // The forms these lists reach by name: stand-ins per test, none unless a test gives one.
-    RegisterMainProcedure("UpdateSchedule", {});
+    // The step list these lists reach by name: a stand-in per test, none unless a test gives one.
     RegisterMainProcedure("BrowseScripting", {});
     BROWSESCHEDULETHREADQUEUE.Free();
     GLO_ACTIVEONLY = FULLSCHEDULE = MULTIUSER = 0;
@@ -88,7 +88,6 @@ class TaskWindowsTest : public test::WindowTest {
   }
   void TearDown() override {
     WindowTest::TearDown();
-    RegisterMainProcedure("UpdateSchedule", {});
     RegisterMainProcedure("BrowseScripting", {});
     BROWSESCHEDULETHREADQUEUE.Free();
     GLO_USER.clear();
@@ -137,6 +136,24 @@ class TaskWindowsTest : public test::WindowTest {
     }
     ACCESS_SCHEDULE->Close();
     return found;
+  }
+  // A script step of the task, numbered 1.
+  static void AddStep(std::int32_t id, std::string_view action) {
+    ASSERT_EQ(ACCESS_SCRIPTING->Open(), 0);
+    SCR = SCRIPTING_RECORD{};
+    SCR.ID = id;
+    SCR.Sequence = 1;
+    SCR.Action = action;
+    ASSERT_EQ(ACCESS_SCRIPTING->file().Add(), 0);
+    ACCESS_SCRIPTING->Close();
+  }
+  static std::size_t StepCount(std::int32_t id) {
+    std::size_t steps = 0;
+    EXPECT_EQ(ACCESS_SCRIPTING->Open(), 0);
+    ACCESS_SCRIPTING->Set(SCR_KEYID);
+    while (ACCESS_SCRIPTING->TryNext() == 0) steps += SCR.ID == id ? 1 : 0;
+    ACCESS_SCRIPTING->Close();
+    return steps;
   }
   DriverWindow StartBrowse() {
     ui_.Start([] { BrowseSchedule(); });
@@ -201,40 +218,7 @@ class TaskWindowsTest : public test::WindowTest {
     w.ControlNumber(list).RightClick();
   }
 
-  // A form that stores what the list asked for and notes what it was given.
-  void RegisterStoringForm() {
-    RegisterMainProcedure("UpdateSchedule", [this] {
-      std::lock_guard lock(seen_mutex_);
-      const long request = CurrentRequest();
-      seen_.push_back(std::to_string(request) + " " + SCH.Description.str() + " id " +
-                      std::to_string(SCH.ID) + " from " + std::to_string(GLO_SCH_ID) + " day " +
-                      GLO_DATETOUSE.str() + " prime " + GLO_PRIMETASKTYPE.str());
-      int code = 0;
-      if (request == InsertRecord) {
-        if (SCH.Description.blank()) SCH.Description = "Fresh";
-        if (GLO_PRIMETASKTYPE.clipped() == "Reschedule") {
-          // The special event is a copy of the task under a number of its own.
-          SCH.Description = SCH.Description.str() + " moved";
-          ACCESS_SCHEDULE->PrimeRecord(true);
-        }
-        code = ACCESS_SCHEDULE->Insert();
-      } else if (request == ChangeRecord) {
-        SCH.Description = SCH.Description.str() + " edited";
-        code = ACCESS_SCHEDULE->Update();
-      } else if (request == DeleteRecord) {
-        code = ACCESS_SCHEDULE->Delete();
-      }
-      SetCurrentResponse(code == 0 ? RequestCompleted : RequestCancelled);
-    });
-  }
-  Texts Seen() {
-    std::lock_guard lock(seen_mutex_);
-    return seen_;
-  }
-
   std::vector<SCHEDULE_RECORD> pending_;
-  std::mutex seen_mutex_;
-  Texts seen_;
 };
 
 TEST_F(TaskWindowsTest, EachTabShowsItsTasksInItsOrderWithStatusAndKindIconsAndDateColours) {
@@ -299,46 +283,94 @@ TEST_F(TaskWindowsTest, EachTabShowsItsTasksInItsOrderWithStatusAndKindIconsAndD
   ui_.Finish();
 }
 
+// Each task button runs the program's task form on the list's own thread with its request;
+// what the form stores, the list shows.
 TEST_F(TaskWindowsTest, TheButtonsRunTheTaskFormAndTheStoredTasksFollow) {
-  RegisterStoringForm();
+  const std::int32_t report = StoredByDescription("Report").ID;
+  AddStep(report, "Beep");
+  // The standup's special event keeps its message, which the form requires.
+  const std::int32_t standup = StoredByDescription("Standup").ID;
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  StoredTask(standup);
+  SCH.Message = "Stand up";
+  ASSERT_EQ(ACCESS_SCHEDULE->Update(), 0);
+  ACCESS_SCHEDULE->Close();
   DriverWindow w = StartBrowse();
   DriverControl list = w.ControlNumber(kList);
-  const std::string day = std::to_string(today);
 
-  // New starts on the day shown.
+  // New starts a blank task on the day shown.
   w.Control("&New").Press();
+  DriverWindow form = ui_.WaitWindow("New Task");
+  EXPECT_EQ(form.Thread(), w.Thread());
+  EXPECT_EQ(form.Control("Description").Value(), "");
+  form.Control("Task Type").Choose("Display &Message");
+  test::TaskFormTab(form, "Scheduling").Press();
+  EXPECT_EQ(form.Control("&Start:").Value(), Shown(today));
+  test::TaskFormTab(form, "Display Message").Press();
+  test::TaskFormField(form, "Message").Type("Fresh");
+  form.Control("OK").Press();
+  ui_.WaitClosed(form);
+  EXPECT_EQ(ColumnTexts(list, kDescriptionColumn), (Texts{"Standup", "Report", "Fresh", "Backup"}));
+
+  // Edit opens the highlighted task.
   list.ChooseRow(2);  // Report
   w.Control("&Edit").Press();
-  const SCHEDULE_RECORD report = StoredByDescription("Report edited");
+  form = ui_.WaitWindow("Edit Task");
+  EXPECT_EQ(form.Control("Description").Value(), "Report");
+  form.Control("Description").Type("Report edited");
+  test::TaskFormTab(form, "Display Message").Press();
+  test::TaskFormField(form, "Message").Type("Write the report");
+  form.Control("OK").Press();
+  ui_.WaitClosed(form);
+  EXPECT_EQ(ColumnTexts(list, kDescriptionColumn),
+            (Texts{"Standup", "Report edited", "Fresh", "Backup"}));
+
+  // The copy keeps the highlighted task's fields under a new number, with its script.
+  list.ChooseRow(2);
   w.Control("Cop&y").Press();
+  form = ui_.WaitWindow("New Task");
+  EXPECT_EQ(form.Control("Description").Value(), "Report edited");
+  EXPECT_EQ(form.Control("Script steps").Rows(), 1u);
+  test::TaskFormTab(form, "Scheduling").Press();
+  form.Control("&Start:").Type(Shown(today + 1));  // noon today has passed
+  form.Control("OK").Press();
+  ui_.WaitClosed(form);
+
+  // Special makes a special event of the highlighted task, paged as a wizard.
   list.ChooseRow(1);  // Standup
   w.Control("S&pecial").Press();
-  {
-    const Texts seen = Seen();
-    ASSERT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen[0].substr(0, 8), "1  id 8 ") << seen[0];
-    EXPECT_NE(seen[0].find(" day " + day + " prime "), std::string::npos) << seen[0];
-    EXPECT_EQ(seen[1].substr(0, 9), "2 Report ") << seen[1];
-    // The copy keeps the highlighted task's fields under a new number and names its source.
-    EXPECT_EQ(seen[2].substr(0, 22), "1 Report edited id 9 f") << seen[2];
-    EXPECT_NE(seen[2].find("from " + std::to_string(report.ID) + " "), std::string::npos)
-        << seen[2];
-    EXPECT_EQ(seen[3].substr(0, 10), "1 Standup ") << seen[3];
-    EXPECT_NE(seen[3].find("prime Reschedule"), std::string::npos) << seen[3];
-  }
-  EXPECT_EQ(ColumnTexts(list, kDescriptionColumn),
-            (Texts{"Standup", "Standup moved", "Report edited", "Report edited", "Backup"}));
+  form = ui_.WaitWindow("New Task");
+  EXPECT_FALSE(form.Control("Special Event").Hidden());
+  form.Control("N&ext occurrence:").Type(Shown(today + 1));
+  form.Control("OK").Press();
+  ui_.WaitClosed(form);
   EXPECT_EQ(GLO_PRIMETASKTYPE.str(), "");  // a later New is a plain one again
+  // Neither the copy nor the special event falls on the day shown.
+  EXPECT_EQ(ColumnTexts(list, kDescriptionColumn),
+            (Texts{"Standup", "Report edited", "Fresh", "Backup"}));
 
   // Delete the highlighted task.
-  list.ChooseRow(5);
+  list.ChooseRow(4);
   w.Control("&Delete").Press();
-  EXPECT_EQ(list.Rows(), 4u);
+  form = ui_.WaitWindow("Delete Task");
+  ui_.AnswerMessage(BUTTON_YES);  // "Are you sure...?"
+  form.Control("OK").Press();
+  ui_.WaitClosed(form);
+  EXPECT_EQ(list.Rows(), 3u);
   w.Close();
   ui_.Finish();
   EXPECT_EQ(StoredDescriptions(),
             (Texts{"Standup", "Report edited", "Filed", "Archive", "Paste signature", "Last summer",
-                   "Fresh", "Report edited", "Standup moved"}));
+                   "Fresh", "Report edited", "Standup"}));
+  std::vector<SCHEDULE_RECORD> tasks = StoredTasks();
+  const SCHEDULE_RECORD& copy = tasks[7];
+  EXPECT_NE(copy.ID, report);
+  EXPECT_EQ(copy.Date, today + 1);
+  EXPECT_EQ(StepCount(copy.ID), 1u) << "the copy got the script of the task it copies";
+  const SCHEDULE_RECORD& special = tasks[8];
+  EXPECT_EQ(special.ScheduleType.str(), "Once");
+  EXPECT_EQ(special.Date, today + 1);
+  EXPECT_EQ(special.Message.str(), "Stand up");
 }
 
 TEST_F(TaskWindowsTest, QuickStartExecuteAndScriptingActOnTheHighlightedTask) {
@@ -458,7 +490,6 @@ TEST_F(TaskWindowsTest, ATaskThatFallsDueMovesInTheOpenList) {
 }
 
 TEST_F(TaskWindowsTest, ASecondStartBringsTheOpenListForwardAndMidnightMovesTheDay) {
-  RegisterStoringForm();
   DriverWindow host = StartHost();
   DriverWindow w = ui_.WaitWindow("Scheduled Tasks");
   EXPECT_FALSE(w.Control("Cop&y").Disabled());
@@ -533,14 +564,15 @@ TEST_F(TaskWindowsTest, AHeaderClickSortsTheTabsRowsUntilTheTabChanges) {
   ui_.Finish();
 }
 
-TEST_F(TaskWindowsTest, WithoutTheTaskFormItsButtonsAreGrey) {
+// The task form's buttons and popup entry are there whatever is registered by name.
+TEST_F(TaskWindowsTest, TheTaskFormsButtonsAreOfferedWithoutARegisteredName) {
+  RegisterMainProcedure("UpdateSchedule", {});
   DriverWindow w = StartBrowse();
-  for (std::string_view button : {"&New", "Cop&y", "&Edit", "&Delete", "S&pecial"}) {
-    EXPECT_TRUE(w.Control(button).Disabled()) << button;
+  for (std::string_view button : {"&New", "Cop&y", "&Edit", "&Delete", "S&pecial", "&Quick"}) {
+    EXPECT_FALSE(w.Control(button).Disabled()) << button;
   }
-  EXPECT_FALSE(w.Control("&Quick").Disabled());
   PopupCommand(w, "");
-  EXPECT_NE(ui_.Requests().back().text.find("~S&pecial"), std::string::npos)
+  EXPECT_EQ(ui_.Requests().back().text.find("~S&pecial"), std::string::npos)
       << ui_.Requests().back().text;
   w.Close();
   ui_.Finish();

@@ -30,6 +30,7 @@
 #include "runtime/locale_formats.h"
 #include "runtime/pictures.h"
 #include "runtime/storage/sqlite_session.h"
+#include "tests/program/schedule/task_form_controls.h"
 #include "tests/program/window_fixture.h"
 #include "tests/runtime/faulty_vfs.h"
 #include "tests/support/fixed_clock.h"
@@ -47,13 +48,11 @@ class UpdateScheduleTest : public test::WindowTest {
     GLO_PRIMETASKTYPE.clear();
     GLO_SCH_ID = 0;
     GLO_DATETOUSE.clear();
-    // Other engineers' windows are left out unless a test stands in for them.
+    // The step list, a window of an area above, is left out unless a test stands in for it.
     RegisterMainProcedure("BrowseScripting", {});
-    RegisterMainProcedure("UpdateVXUSD", {});
   }
   void TearDown() override {
     RegisterMainProcedure("BrowseScripting", {});
-    RegisterMainProcedure("UpdateVXUSD", {});
     WindowTest::TearDown();
   }
 
@@ -158,31 +157,11 @@ class UpdateScheduleTest : public test::WindowTest {
     return w.ControlNumber(w.Control("&End (blank=never):").Number() + 2);
   }
 
-  // A tab by its text (radios share some tab names).
   static DriverControl Tab(const DriverWindow& w, std::string_view text) {
-    for (int n = 1;; ++n) {
-      const DriverControl c = w.ControlNumber(n);
-      if (c.Kind() == ControlType::Tab && Plain(c.Text()) == text) return c;
-    }
+    return test::TaskFormTab(w, text);
   }
-  // The shown field with this prompt or text (the task's message has an entry on two tabs).
   static DriverControl Field(const DriverWindow& w, std::string_view text) {
-    for (int n = 1;; ++n) {
-      DriverControl c = w.ControlNumber(n);
-      if (Plain(c.Text()) != text || c.Kind() == ControlType::Radio || c.Kind() == ControlType::Tab)
-        continue;
-      if (c.Kind() == ControlType::Prompt) {
-        int field = n + 1;
-        while (w.ControlNumber(field).Kind() == ControlType::Region) ++field;
-        c = w.ControlNumber(field);
-      }
-      if (!c.Hidden()) return c;
-    }
-  }
-  static std::string Plain(std::string text) {
-    std::erase(text, '&');
-    if (!text.empty() && text.back() == ':') text.pop_back();
-    return text;
+    return test::TaskFormField(w, text);
   }
 
   ScopedLocaleFormats layouts_{LocaleFormats{}};  // times as %H:%M
@@ -721,7 +700,7 @@ TEST_F(UpdateScheduleTest, TheSchedulingFieldsReactAsTheUserTypes) {
   EXPECT_EQ(t.Description.str(), "Renew the passport");
 }
 
-TEST_F(UpdateScheduleTest, TheAlarmTakesTheLastWavFileAndTheOtherWindowsButtonsWaitForThem) {
+TEST_F(UpdateScheduleTest, TheAlarmTakesTheLastWavFileAndTheStepListsButtonWaitsForIt) {
   PUTINI("Settings", "LastWAVFile", "/tmp/bell.wav", ININAME.clipped());
   DriverWindow w = Open("New Task");
   Tab(w, "Options").Press();
@@ -732,7 +711,7 @@ TEST_F(UpdateScheduleTest, TheAlarmTakesTheLastWavFileAndTheOtherWindowsButtonsW
   Tab(w, "Start Program").Press();
   EXPECT_TRUE(w.Control("&Scripting").Disabled());  // the step list is not there
   Tab(w, "Users").Press();
-  EXPECT_TRUE(w.Control("&Details...").Disabled());
+  EXPECT_FALSE(w.Control("&Details...").Disabled()) << "the users' form is always there";
   Tab(w, "Display Message").Press();
   Field(w, "Message").Type("Time for tea");
   w.Control("OK").Press();
@@ -801,13 +780,6 @@ TEST_F(UpdateScheduleTest, TheUsersTabAddsRemovesAndOpensAUsersOwnDetails) {
   AddUser("ann");
   AddUser("bob");
   AddTask(4, [](SCHEDULE_RECORD& t) { t.SkipNextTime = 1; });
-  std::string opened_for;
-  long request = 0;
-  RegisterMainProcedure("UpdateVXUSD", [&] {
-    opened_for = US.USER.str() + "/" + std::to_string(US.ID);
-    request = CurrentRequest();
-    SetCurrentResponse(RequestCompleted);
-  });
   DriverWindow w = Open("Edit Task", ChangeRecord, Fetch(4));
   Tab(w, "Users").Press();
   DriverControl all = w.Control("All Users");
@@ -818,9 +790,14 @@ TEST_F(UpdateScheduleTest, TheUsersTabAddsRemovesAndOpensAUsersOwnDetails) {
   ASSERT_EQ(mine.Rows(), 1u);
   EXPECT_EQ(mine.Cell(1, 1), "bob");
   mine.ChooseRow(1);
+  // Details changes bob's own row of task 4 (the only row there is), the task's state copied.
   w.Control("&Details...").Press();
-  EXPECT_EQ(opened_for, "bob/4");
-  EXPECT_EQ(request, ChangeRecord);
+  DriverWindow details = ui_.WaitWindow("Edit User Schedule Details");
+  EXPECT_EQ(details.Thread(), w.Thread());
+  EXPECT_EQ(details.Control("&Start:").Value(), Shown(DATE(6, 15, 2026)));
+  EXPECT_EQ(details.Control("Skip &Next Time").Value(), "1");
+  details.Control("Cancel").Press();
+  ui_.WaitClosed(details);
   w.Control("Add All >>").Press();
   EXPECT_EQ(mine.Rows(), 2u);
   mine.ChooseRow(1);
@@ -881,11 +858,10 @@ TEST_F(UpdateScheduleTest, PlayWithoutAFileBrowsesForOneFromTheLastSoundFolder) 
   EXPECT_EQ(GetConfigValue("LastWAVFile"), "/opt/chimes/gong.wav");
 }
 
-// With the per-user form of the user windows, Details opens the highlighted user's own row.
+// Details opens the highlighted user's own row in the per-user form.
 TEST_F(UpdateScheduleTest, DetailsOpensTheUsersOwnRowInItsForm) {
   AddUser("ann");
   AddTask(4);
-  RegisterMainProcedure("UpdateVXUSD", UpdateVXUSD);
   DriverWindow w = Open("Edit Task", ChangeRecord, Fetch(4));
   Tab(w, "Users").Press();
   w.Control("Add All >>").Press();

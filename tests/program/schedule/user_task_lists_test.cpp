@@ -5,18 +5,17 @@
 // never writes one user's state into it. With multi-user mode off the team's state shows.
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "datadll/dictionary/categories_table.h"
 #include "datadll/dictionary/global_queues.h"
 #include "framework/request_globals.h"
-#include "program/common/main_procedures.h"
 #include "program/schedule/category_windows.h"
 #include "program/schedule/task_windows.h"
 #include "runtime/dates.h"
 #include "support/list_columns.h"
+#include "tests/program/schedule/task_form_controls.h"
 #include "tests/program/schedule_fixture.h"
 #include "tests/program/two_users_fixture.h"
 
@@ -40,7 +39,6 @@ class UserTaskListsTest : public test::TwoUsersTest {
 
   void SetUp() override {
     TwoUsersTest::SetUp();
-    RegisterMainProcedure("UpdateSchedule", {});
     BROWSESCHEDULETHREADQUEUE.Free();
     GLO_ACTIVEONLY = FULLSCHEDULE = 0;
     for (const char* name : {"Work", "Home"}) {
@@ -72,7 +70,6 @@ class UserTaskListsTest : public test::TwoUsersTest {
   void TearDown() override {
     TwoUsersTest::TearDown();
     USERID.clear();
-    RegisterMainProcedure("UpdateSchedule", {});
     BROWSESCHEDULETHREADQUEUE.Free();
   }
 
@@ -139,28 +136,26 @@ TEST_P(UserTaskListsTest, EachUserSeesTheirOwnDatesSwitchesAndOrderInTheTaskList
 }
 
 TEST_P(UserTaskListsTest, TheTaskFormEditsTheTeamsTaskNotTheUsersState) {
-  std::mutex mutex;
-  std::vector<std::int32_t> seen_dates;
-  RegisterMainProcedure("UpdateSchedule", [&] {
-    {
-      std::lock_guard lock(mutex);
-      seen_dates.push_back(SCH.Date);
-    }
-    SCH.Description = "Standup edited";
-    SetCurrentResponse(ACCESS_SCHEDULE->Update() == 0 ? RequestCompleted : RequestCancelled);
-  });
   USERID = "ann";
   DriverWindow w = StartBrowse();
   DriverControl list = w.ControlNumber(kList);
   w.ControlNumber(kSheet).Choose("All by Date");
   list.ChooseRow(4);  // ann's standup, tomorrow
   w.Control("&Edit").Press();
+  // The form opens on the team's task: its date, not ann's.
+  DriverWindow form = ui_.WaitWindow("Edit Task");
+  test::TaskFormTab(form, "Scheduling").Press();
+  EXPECT_EQ(form.Control("&Start:").Value(), Shown(today));
+  form.Control("Description").Type("Standup edited");
+  test::TaskFormTab(form, "Display Message").Press();
+  test::TaskFormField(form, "Message").Type("Stand up");
+  form.Control("OK").Press();
+  ui_.WaitClosed(form);
   EXPECT_EQ(ColumnTexts(list, kDescriptionColumn),
             (Texts{"Filed", "Report", "Backup", "Standup edited"}));
   EXPECT_EQ(list.Cell(4, kDateColumn), Shown(today + 1));
   w.Close();
   ui_.Finish();
-  EXPECT_EQ(seen_dates, std::vector<std::int32_t>{today});
   const SCHEDULE_RECORD stored = StoredTaskOf(standup_);
   EXPECT_EQ(stored.Date, today);
   EXPECT_EQ(stored.Time, MakeTime(9, 0));

@@ -192,8 +192,6 @@ TEST_F(ScriptCopyAndViewerTest, TheViewerListsTheQueueAndDeletesTheStepTheUserCh
 }
 
 TEST_F(ScriptCopyAndViewerTest, TheDebugButtonSwitchesTracingOnAndOpensTheReport) {
-  bool reported = false;
-  RegisterMainProcedure("BugReport", [&] { reported = true; });
   TestDriver ui;
   ui.Start([] { ViewQueue_Script(); });
   DriverWindow viewer = ui.WaitWindow("Current Script");
@@ -202,11 +200,13 @@ TEST_F(ScriptCopyAndViewerTest, TheDebugButtonSwitchesTracingOnAndOpensTheReport
   EXPECT_NE(viewer.ControlNumber(5).Get(Prop::Icon), "")
       << "a button without a caption shows a picture, not an empty face";
   viewer.ControlNumber(5).Press();
+  DriverWindow report = ui.WaitWindow("Bug Reporting");
+  EXPECT_EQ(report.Thread(), viewer.Thread());
+  report.Control("Cl&ose").Press();
+  ui.WaitClosed(report);
   viewer.Close();
   ui.Finish();
-  RegisterMainProcedure("BugReport", {});
   EXPECT_EQ(DEBUGMODE, 1);
-  EXPECT_TRUE(reported);
 
   RegisterProgramWindows();
   EXPECT_TRUE(static_cast<bool>(MainProcedure("ViewQueue:Script")));

@@ -18,7 +18,6 @@
 #include "datadll/dictionary/scripting_table.h"
 #include "datadll/dictionary/table_managers.h"
 #include "framework/request_globals.h"
-#include "program/common/main_procedures.h"
 #include "program/due_tasks/program_schedule_services.h"
 #include "program/hot_keys/hot_key_windows.h"
 #include "program/recurrence/schedule_services.h"
@@ -32,31 +31,6 @@
 
 namespace vx {
 namespace {
-
-// Stands in for the step editor: an insert stores a "Wait" step after the task's last one
-// (keeping the fields of a copy), a delete removes the step in the buffer.
-void FakeStepEditor() {
-  const long request = CurrentRequest();
-  if (request == InsertRecord) {
-    std::int32_t last = 0;
-    {
-      ScriptingTableSteps steps;
-      const SCRIPTING_RECORD step = SCR;
-      steps.ForEachStep(step.ID, [&](const SCRIPTING_RECORD& s) {
-        last = s.Sequence;
-        return true;
-      });
-      SCR = step;
-    }
-    SCR.Sequence = last + 1;
-    if (GLO_COPYMODE == 0) SCR.Action = "Wait";
-    SCR.SecondsToWait = SCR.Sequence;
-    if (ACCESS_SCRIPTING->Insert() != 0) return;
-  } else if (request == DeleteRecord) {
-    if (ACCESS_SCRIPTING->TryFetch(SCR_KEYID) != 0 || ACCESS_SCRIPTING->Delete() != 0) return;
-  }
-  SetCurrentResponse(RequestCompleted);
-}
 
 // Where one of a wizard's buttons stands: its container's layout and row in the window, and its
 // own column in that container.
@@ -89,16 +63,24 @@ struct StoredStep {
 
 class ScriptWizardTest : public test::WindowTest {
  protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    editor_ = MainProcedure("UpdateScripting");
-    RegisterMainProcedure("UpdateScripting", FakeStepEditor);
+  // "Add" through the program's step editor: a "Wait" step of `seconds` (the editor numbers it
+  // after the task's last step; the wizard puts it after the highlighted one).
+  void AddWaitStep(const DriverWindow& wizard, int seconds) {
+    wizard.Control("Add").Press();
+    DriverWindow editor = ui_.WaitWindow("New Script Action");
+    EXPECT_EQ(editor.Thread(), wizard.Thread());
+    editor.Control("Action").Choose("Wait");
+    editor.Control("Wait seconds").Type(std::to_string(seconds));
+    editor.Control("OK").Press();
+    ui_.WaitClosed(editor);
   }
-  void TearDown() override {
-    RegisterMainProcedure("UpdateScripting", editor_);  // what was registered before
-    WindowTest::TearDown();
+  // "Delete" through the step editor, which shows the highlighted step and deletes it on OK.
+  void DeleteStep(const DriverWindow& wizard) {
+    wizard.Control("&Delete").Press();
+    DriverWindow editor = ui_.WaitWindow("Delete Script Action");
+    editor.Control("OK").Press();
+    ui_.WaitClosed(editor);
   }
-  std::function<void()> editor_;
   ProgramScheduleServices services_;
   ScopedScheduleServices scoped_services_{services_};
   static std::vector<StoredStep> Steps(std::int32_t task) {
@@ -162,11 +144,11 @@ TEST_F(ScriptWizardTest, BuildsAScriptTaskPageByPage) {
   DriverControl steps = w.ControlNumber(7);
   ui_.WaitUntil([&] { return steps.Rows() == 1; }, "the template's step");
   EXPECT_EQ(steps.Cell(1, 2), "Hello World");
-  for (int i = 0; i < 4; ++i) w.Control("Add").Press();
+  for (int i = 2; i <= 5; ++i) AddWaitStep(w, i);
   ASSERT_EQ(steps.Rows(), 5u);
   // Add with step 3 highlighted: the editor stores the new step as 6, the wizard puts it 4th.
   steps.ChooseRow(3);
-  w.Control("Add").Press();
+  AddWaitStep(w, 6);
   std::vector<StoredStep> stored = Steps(id);
   ASSERT_EQ(stored.size(), 6u);
   EXPECT_EQ(stored[3].sequence, 4);
@@ -174,7 +156,7 @@ TEST_F(ScriptWizardTest, BuildsAScriptTaskPageByPage) {
   EXPECT_EQ(stored[5].seconds, 5);
   // Delete step 2: the steps after it close up.
   steps.ChooseRow(2);
-  w.Control("&Delete").Press();
+  DeleteStep(w);
   stored = Steps(id);
   ASSERT_EQ(stored.size(), 5u);
   EXPECT_EQ(stored.back().sequence, 5);
@@ -320,7 +302,7 @@ TEST_F(ScriptWizardTest, TheButtonsStandWhereTheMessageWizardsDoOnEveryPage) {
 TEST_F(ScriptWizardTest, TheWhenPageOpensAheadOfTheClockAndAPassedTimeMovesToTheNextRun) {
   ui_.Start([] { Wizard_Script(); });
   DriverWindow w = ui_.WaitWindow("New Script Task Wizard");
-  w.Control("Add").Press();
+  AddWaitStep(w, 1);
   clock_.Set(DATE(6, 12, 2026), MakeTime(14, 27, 9));  // the script took twenty minutes
   w.Control("&Next").Press();
   EXPECT_EQ(w.Control("Next &Date to Perform Task:").Value(), test::Shown(DATE(6, 12, 2026)));
@@ -367,8 +349,8 @@ TEST_F(ScriptWizardTest, ACancelledNewTaskLeavesNoTaskAndNoSteps) {
   ui_.Start([] { Wizard_Script(); });
   DriverWindow w = ui_.WaitWindow("New Script Task Wizard");
   const std::int32_t id = StoredTasks().at(0).ID;
-  w.Control("Add").Press();
-  w.Control("Add").Press();
+  AddWaitStep(w, 1);
+  AddWaitStep(w, 2);
   EXPECT_EQ(Steps(id).size(), 2u);
   w.Control("Cancel").Press();
   ui_.WaitClosed(w);
@@ -400,7 +382,7 @@ TEST_F(ScriptWizardTest, TheHotKeyEditorBuildsItsTaskWithStepsAndACategory) {
   // The steps first, then straight on to the category: a hot key's task has no schedule.
   EXPECT_EQ(wizard.ControlNumber(1).Choice(), 1);
   EXPECT_FALSE(wizard.Control("&OK").Disabled());
-  wizard.Control("Add").Press();
+  AddWaitStep(wizard, 1);
   wizard.Control("&Next").Press();
   EXPECT_EQ(wizard.ControlNumber(1).Choice(), 3);
   EXPECT_TRUE(wizard.Control("&Next").Disabled());

@@ -16,9 +16,7 @@
 #include "datadll/dictionary/scripting_table.h"
 #include "datadll/dictionary/table_managers.h"
 #include "framework/request_globals.h"
-#include "program/common/main_procedures.h"
 #include "program/common/program_services.h"
-#include "program/organiser/message_windows.h"
 #include "program/script_engine/window_search.h"
 #include "program/scripts/script_action_help.h"
 #include "program/scripts/script_windows.h"
@@ -83,8 +81,6 @@ class UpdateScriptingTest : public test::WindowTest {
   void TearDown() override {
     installed_.reset();
     GLO_SCRIPTWIZARDMODE = 0;
-    RegisterMainProcedure("BrowseMessages", {});
-    RegisterMainProcedure("UpdateMessages", {});
     WindowTest::TearDown();
   }
 
@@ -133,9 +129,7 @@ struct ActionCase {
 };
 
 TEST_F(UpdateScriptingTest, AStepOfEachActionIsInsertedThroughItsPage) {
-  // The "Send Email" step's message comes from the message windows.
-  RegisterMainProcedure("BrowseMessages", BrowseMessages);
-  RegisterMainProcedure("UpdateMessages", [] { UpdateMessages(); });
+  // The "Send Email" step's message comes from the program's message windows.
   ASSERT_EQ(ACCESS_MESSAGES->Open(), 0);
   M_ = MESSAGES_RECORD{};
   M_.EmailID = 7;

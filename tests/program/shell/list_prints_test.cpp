@@ -36,7 +36,6 @@ class ListPrintsTest : public test::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    RegisterMainProcedure("UpdateSchedule", {});
     RegisterMainProcedure("BrowseScripting", {});
     BROWSESCHEDULETHREADQUEUE.Free();
     GLO_ACTIVEONLY = 0;
@@ -104,7 +103,6 @@ class ListPrintsTest : public test::WindowTest {
   }
   void TearDown() override {
     WindowTest::TearDown();
-    RegisterMainProcedure("UpdateSchedule", {});
     RegisterMainProcedure("BrowseScripting", {});
     BROWSESCHEDULETHREADQUEUE.Free();
   }

@@ -82,8 +82,9 @@ TEST(NamedWindows, EveryNameTheProgramLooksUpIsRegisteredByTheProgram) {
   const char* root = std::getenv("VX_SOURCE_DIR");
   ASSERT_NE(root, nullptr) << "the tests are run with VX_SOURCE_DIR set";
   std::map<std::string, std::string> names = NamesLookedUp(root, {"program", "datadll"});
-  // The scan must see the lookups it is meant to hold (a form's picker, Main's start-up list).
-  ASSERT_TRUE(names.contains("SelectContactCategories")) << "the scan found no lookups";
+  // The scan must see the lookups it is meant to hold (the to-do list's category picker, of an
+  // area above it, and Main's start-up list).
+  ASSERT_TRUE(names.contains("SelectCategories")) << "the scan found no lookups";
   ASSERT_TRUE(names.contains("BrowseClipboard")) << "the scan missed Main's start-up windows";
   const auto not_written = WindowsNotYetWritten();
   for (std::string_view name : MainCommandProcedures()) {

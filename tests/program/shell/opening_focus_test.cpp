@@ -33,7 +33,6 @@ class OpeningFocusTest : public test::WindowTest {
     SetProgramArguments({});
     LoadSettings();
     RegisterMainProcedure("BrowseScripting", {});
-    RegisterMainProcedure("UpdateVXUSD", {});
   }
   void TearDown() override {
     SYSLOCK = 0;
