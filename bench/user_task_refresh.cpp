@@ -11,15 +11,14 @@
 // Rows are counted by SQLite itself: every row a statement of the engine's connections steps
 // to (SQLITE_TRACE_ROW), in all and of VXUSD alone, so the figures hold whatever the engine
 // reads them through. Counters, per run (check, run, refreshes) in each mode: rows, vxusd_rows,
-// refreshes, cpu_us (the thread's processor time); rows_per_min at a run every five seconds,
+// refreshes, list_rows and list_vxusd_rows (those of the refreshes alone), cpu_us (the
+// thread's processor time); rows_per_min at a run every five seconds,
 // and the ratios multi / single of rows and processor time. The benchmark's time is the
 // multi-user run's.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <time.h>
 
-#include <atomic>
-#include <cstring>
 #include <string>
 
 #include "bench/task_folder.h"
@@ -35,6 +34,7 @@
 #include "runtime/events.h"
 #include "runtime/threads.h"
 #include "tests/support/fixed_clock.h"
+#include "tests/support/sqlite_row_count.h"
 
 namespace {
 
@@ -47,21 +47,8 @@ constexpr std::int32_t kFirstDue = MakeTime(9, 0);
 constexpr std::int32_t kGap = 500;  // five seconds, in hundredths
 constexpr double kRunsPerMinute = 12;
 
-std::atomic<long> g_rows{0};
-std::atomic<long> g_user_rows{0};
-
-int CountRow(unsigned, void*, void* stmt, void*) {
-  ++g_rows;
-  const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
-  if (sql && std::strstr(sql, "UserScheduleDetails")) ++g_user_rows;
-  return 0;
-}
-
-// Every connection the engine opens from here on counts its rows.
-int CountRowsOf(sqlite3* db, const char**, const sqlite3_api_routines*) {
-  sqlite3_trace_v2(db, SQLITE_TRACE_ROW, CountRow, nullptr);
-  return SQLITE_OK;
-}
+// Counts from before the folder is made, so that every connection of the engine is counted.
+test::SqliteRowCount* g_count = nullptr;
 
 class BenchServices final : public TableScheduleServices {
  public:
@@ -96,7 +83,7 @@ double ThreadCpuSeconds() {
 // The folder: every task does nothing when run (no message, program, history copy or
 // question), recurs every day, and today's first kDueToday fall due five seconds apart; each
 // user has a row of every task with the task's state.
-void PrepareFolder(const bench::TaskFolder& folder) {
+void PrepareFolder() {
   ACCESS_VXUSD->Open();
   US = VXUSD_RECORD{};
   US.USER = "model";
@@ -142,7 +129,7 @@ struct Mode {
   DueTaskState state;
   CountingFrame frame;
   TaskView list;
-  long rows = 0, user_rows = 0, refreshes = 0;
+  long rows = 0, user_rows = 0, refreshes = 0, list_rows = 0, list_user_rows = 0;
   double cpu = 0;
 
   Mode() {
@@ -153,34 +140,40 @@ struct Mode {
     MULTIUSER = multi ? 1 : 0;
     GLO_USER = multi ? "ann" : "";
   }
-  // The list as the window reads it after an EVENT_RefreshSchedule.
-  void RefreshList() {
+  // The list as the window reads it: at its opening, and after an EVENT_RefreshSchedule.
+  void RefreshList(bool refresh = true) {
+    list.changed_rows_only = refresh;
     list.Reset(1);
+    list.changed_rows_only = false;
     while (list.Next()) benchmark::DoNotOptimize(SCH.ID);
   }
   // Phase 3 at the clock's moment and the refreshes it asked for; answers the seconds taken.
   double Run(DueTaskTable& table) {
     Enter();
-    const long rows_before = g_rows, user_before = g_user_rows;
+    const long rows_before = g_count->all_rows(), user_before = g_count->rows();
     const double cpu_before = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     frame.refreshes = 0;
     CheckNextTask(state, table, frame);
+    const long list_before = g_count->all_rows(), list_user_before = g_count->rows();
     for (int i = 0; i < frame.refreshes; ++i) RefreshList();
+    list_rows += g_count->all_rows() - list_before;
+    list_user_rows += g_count->rows() - list_user_before;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpu += ThreadCpuSeconds() - cpu_before;
-    rows += g_rows - rows_before;
-    user_rows += g_user_rows - user_before;
+    rows += g_count->all_rows() - rows_before;
+    user_rows += g_count->rows() - user_before;
     refreshes += frame.refreshes;
     return seconds;
   }
 };
 
 void BM_UserTaskRefreshAfterRun(benchmark::State& state) {
-  sqlite3_auto_extension(reinterpret_cast<void (*)()>(CountRowsOf));
+  test::SqliteRowCount count(bench::StoredFile(VXUSD_TABLE()).second);
+  g_count = &count;
   bench::TaskFolder folder(kTasks, kToday - 1);
-  PrepareFolder(folder);
+  PrepareFolder();
   test::FixedClock clock(kToday, kFirstDue - 100);
   test::ScopedClock scoped_clock(clock);
   BenchServices services;
@@ -191,11 +184,15 @@ void BM_UserTaskRefreshAfterRun(benchmark::State& state) {
   DueTaskTableFiles table;
   Mode multi, single;
   multi.multi = true;
-  // Each list as it stands when the window opens, and one idle check in each mode.
+  // Each list as it stands when the window opens, one idle check in each mode and the first
+  // refresh after a run, which reads every row: the road has not looked at the data version
+  // before. The figures are those of the runs after it.
   for (Mode* mode : {&multi, &single}) {
     mode->Enter();
-    mode->RefreshList();
+    mode->RefreshList(false);
     CheckNextTask(mode->state, table, mode->frame);
+    RefreshTaskBrowsesAfterRun(mode->frame, table);
+    mode->RefreshList();
   }
   int runs = 0;
   for (auto _ : state) {
@@ -207,13 +204,15 @@ void BM_UserTaskRefreshAfterRun(benchmark::State& state) {
   MULTIUSER = 0;
   GLO_USER = "";
   BROWSESCHEDULETHREADQUEUE.Free();
-  sqlite3_reset_auto_extension();
+  g_count = nullptr;
   const double n = runs;
   for (const auto& [mode, name] : {std::pair{&multi, "multi"}, std::pair{&single, "single"}}) {
     const std::string prefix = std::string(name) + "_";
     state.counters[prefix + "rows"] = static_cast<double>(mode->rows) / n;
     state.counters[prefix + "vxusd_rows"] = static_cast<double>(mode->user_rows) / n;
     state.counters[prefix + "refreshes"] = static_cast<double>(mode->refreshes) / n;
+    state.counters[prefix + "list_rows"] = static_cast<double>(mode->list_rows) / n;
+    state.counters[prefix + "list_vxusd_rows"] = static_cast<double>(mode->list_user_rows) / n;
     state.counters[prefix + "cpu_us"] = mode->cpu * 1e6 / n;
     state.counters[prefix + "rows_per_min"] = static_cast<double>(mode->rows) / n * kRunsPerMinute;
   }
