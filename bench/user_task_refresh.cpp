@@ -6,15 +6,16 @@
 // Each iteration moves the clock to the next due task and runs phase 3 of the tick once in each
 // mode: in multi-user mode it runs that task for ann (her row moves on), in single-user mode
 // the team's task (its SCHEDULE record moves on). Every refresh the road posts to the list is
-// then carried out as the list window does it (TaskView over today's tasks, read whole).
+// then carried out as the list window does on EVENT_RefreshSchedule (TaskView over today's
+// tasks), here on the road's own thread, where the program's list has a thread of its own.
 //
 // Rows are counted by SQLite itself: every row a statement of the engine's connections steps
 // to (SQLITE_TRACE_ROW), in all and of VXUSD alone, so the figures hold whatever the engine
 // reads them through. Counters, per run (check, run, refreshes) in each mode: rows, vxusd_rows,
 // refreshes, list_rows and list_vxusd_rows (those of the refreshes alone), cpu_us (the
-// thread's processor time); rows_per_min at a run every five seconds,
-// and the ratios multi / single of rows and processor time. The benchmark's time is the
-// multi-user run's.
+// thread's processor time); rows_per_min at a run every five seconds, and the ratios multi /
+// single of rows and processor time. The benchmark's time is the multi-user run's.
+// Aim: a multi-user run reads the rows it wrote and today's tasks, never every row of the user.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <time.h>
