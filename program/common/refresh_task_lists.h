@@ -6,7 +6,8 @@
 namespace vx {
 
 // Posts EVENT_RefreshSchedule to every thread in BROWSESCHEDULETHREADQUEUE, first to last,
-// leaving out thread `except` (0: none), which refreshes itself.
+// leaving out thread `except` (0: none), which refreshes itself. Every list reads all the
+// user's rows of VXUSD again (user_row_changes.h).
 void RefreshTaskLists(long except = 0);
 
 }  // namespace vx

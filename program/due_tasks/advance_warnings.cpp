@@ -11,6 +11,7 @@
 #include "program/common/external_message.h"
 #include "program/common/task_log.h"
 #include "program/common/task_road_services.h"
+#include "program/common/user_row_changes.h"
 #include "program/due_tasks/task_table_fault.h"
 #include "program/due_tasks/user_task_state.h"
 #include "program/script_engine/script_variables.h"
@@ -121,6 +122,7 @@ void CheckUserAdvanceWarnings() {
       WarnOf([&] {
         US = row;
         US.ADVANCEWARNED = 1;
+        NoteUserRowChanged(row.ID);
         return ACCESS_VXUSD->Update();
       });
     }

@@ -11,6 +11,7 @@
 #include "program/common/play_alarm.h"
 #include "program/common/task_log.h"
 #include "program/common/task_road_services.h"
+#include "program/common/user_row_changes.h"
 #include "program/due_tasks/check_clock_and_exit_codes.h"
 #include "program/due_tasks/reschedule_all_tasks.h"
 #include "program/due_tasks/run_task_program.h"
@@ -91,9 +92,23 @@ void MarkTaskDone(const SavedMoments& saved) {
 bool IsMessageTask() { return SCH.TaskType == "Display Message" || SCH.TaskType == "Both"; }
 bool IsProgramTask() { return SCH.TaskType == "Run Program" || SCH.TaskType == "Both"; }
 
-void RefreshTaskBrowses(DueTaskFrame& frame) {
+namespace {
+
+void PostRefreshes(DueTaskFrame& frame) {
   for (const BROWSESCHEDULETHREADQUEUE_RECORD& entry : BROWSESCHEDULETHREADQUEUE)
     frame.PostEvent(EVENT_RefreshSchedule, entry.BROWSESCHEDULETHREAD);
+}
+
+}  // namespace
+
+void RefreshTaskBrowses(DueTaskFrame& frame) {
+  NoteAllUserRowsChanged();
+  PostRefreshes(frame);
+}
+
+void RefreshTaskBrowsesAfterRun(DueTaskFrame& frame, DueTaskTable& table) {
+  if (table.ChangedElsewhere()) NoteAllUserRowsChanged();
+  PostRefreshes(frame);
 }
 
 void DeleteTaskScripts() {
@@ -376,7 +391,7 @@ void RunDueTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame) {
     return;
   }
   SCH = after;
-  RefreshTaskBrowses(frame);
+  RefreshTaskBrowsesAfterRun(frame, table);
 }
 
 namespace {
@@ -590,7 +605,7 @@ void CheckNextTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame
   if (CompareDateTimeMinutes(TODAY(), CLOCK(), SCH.Date, SCH.Time) >= 0) {
     RunDueTask(state, table, frame);
     if (TaskTableDamage()) TellTasksUnreadable(state, frame, *TaskTableDamage());
-    RefreshTaskBrowses(frame);
+    RefreshTaskBrowsesAfterRun(frame, table);
   }
 }
 

@@ -77,6 +77,10 @@ class DueTaskTable {
   // it Taken at once, without waiting. Held until ReleaseRun, which follows its writes.
   virtual storage::ClaimResult ReserveRun() { return storage::ClaimResult::Ours; }
   virtual void ReleaseRun() {}
+  // Whether the users' rows may have been changed by anybody but this table's own writes
+  // (another program, another thread) since the last call: true the first time, and whenever
+  // it cannot be told.
+  virtual bool ChangedElsewhere() { return true; }
 };
 
 // Main's side of the road: its status text and tray, its message windows and the events it
@@ -133,8 +137,13 @@ void LaunchTaskMessage(DueTaskFrame& frame);
 // Shows message (texts already expanded) by the same means; SCH is not used.
 void LaunchTaskMessage(DueTaskFrame& frame, const TaskMessage& message);
 
-// Posts EVENT_RefreshSchedule to every thread in BROWSESCHEDULETHREADQUEUE, first to last.
+// Posts EVENT_RefreshSchedule to every thread in BROWSESCHEDULETHREADQUEUE, first to last; the
+// lists read every row of the user's own task state again.
 void RefreshTaskBrowses(DueTaskFrame& frame);
+// The same after a run of this program: the lists read again only the user's rows the run
+// wrote (it notes them, user_row_changes.h), unless `table` finds that somebody else changed
+// rows meanwhile, when they read them all.
+void RefreshTaskBrowsesAfterRun(DueTaskFrame& frame, DueTaskTable& table);
 // From a thread without a frame: RefreshTaskLists (program/common/refresh_task_lists.h).
 
 // Whether the task in SCH shows a message ("Display Message", "Both") or runs a program

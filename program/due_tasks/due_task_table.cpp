@@ -9,6 +9,7 @@
 #include "datadll/dictionary/table_managers.h"
 #include "framework/file_manager.h"
 #include "framework/relation_manager.h"
+#include "program/common/user_row_changes.h"
 #include "program/due_tasks/user_task_state.h"
 #include "runtime/storage/errors.h"
 #include "runtime/storage/sqlite_session.h"
@@ -97,6 +98,8 @@ int DueTaskTableFiles::WriteUserState(bool report) {
   US.USER = TaskStateUser();
   if (const int code = ACCESS_VXUSD->TryFetch(US_KEYID); code != 0) return code;
   TakeUserState(task, US);
+  // Noted whether or not it is stored: a list reads the row again as it stands.
+  NoteUserRowChanged(task.ID);
   return report ? ACCESS_VXUSD->Update() : ACCESS_VXUSD->TryUpdate();
 }
 
@@ -142,6 +145,15 @@ int DueTaskTableFiles::Next() {
     OverlayUserState(row, SCH);
     return 0;
   }
+}
+
+bool DueTaskTableFiles::ChangedElsewhere() {
+  // SQLite's data version on this thread's own connection moves with every commit but its
+  // own, so the road's writes leave it where it was.
+  const std::uint64_t token = ACCESS_VXUSD->file().OthersChangeToken();
+  const bool changed = token == 0 || token != others_token_;
+  others_token_ = token;
+  return changed;
 }
 
 int DueTaskTableFiles::CheckEmptyWalk() {
@@ -219,7 +231,9 @@ int DueTaskTableFiles::DeleteTask() {
     US.ID = SCH.ID;
     US.USER = TaskStateUser();
     const int code = ACCESS_VXUSD->TryFetch(US_KEYID);
-    return code != 0 ? code : ACCESS_VXUSD->Delete();
+    if (code != 0) return code;
+    NoteUserRowChanged(US.ID);
+    return ACCESS_VXUSD->Delete();
   }
   RELATE_SCHEDULE->Open();
   const int deleted = RELATE_SCHEDULE->Delete(false);

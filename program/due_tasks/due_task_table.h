@@ -41,6 +41,10 @@ class DueTaskTableFiles final : public DueTaskTable {
   // A lock of this program's server session on the occurrence (always Ours without a server).
   storage::ClaimResult ReserveRun() override;
   void ReleaseRun() override;
+  // By the data version of this thread's connection to VXUSD's file: any commit but this
+  // thread's own moves it. Always true on a database server, which keeps no such count, and
+  // while VXUSD is not open on the thread.
+  bool ChangedElsewhere() override;
 
  private:
   class ProblemWatch;
@@ -49,7 +53,8 @@ class DueTaskTableFiles final : public DueTaskTable {
   int WriteUserState(bool report);
   std::unique_ptr<ProblemWatch> watch_;
   std::optional<HeldMessages> held_;
-  std::string reserved_;  // the occurrence this program holds, "" none
+  std::string reserved_;            // the occurrence this program holds, "" none
+  std::uint64_t others_token_ = 0;  // ChangedElsewhere's last token
 };
 
 }  // namespace vx

@@ -4,6 +4,8 @@
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/table_managers.h"
 #include "framework/file_manager.h"
+#include "program/common/user_row_changes.h"
+#include "runtime/storage/errors.h"
 #include "runtime/text_functions.h"
 
 namespace vx {
@@ -54,6 +56,7 @@ int AddUserRow(const SCHEDULE_RECORD& task) {
   if (const int code = ACCESS_VXUSD->Open(); code != 0) return code;
   const VXUSD_RECORD kept = US;
   US = NewUserRow(task);
+  NoteUserRowChanged(task.ID);
   const int code = ACCESS_VXUSD->Insert();
   US = kept;
   ACCESS_VXUSD->Close();
@@ -73,6 +76,31 @@ std::map<std::int32_t, VXUSD_RECORD> CurrentUserTaskRows() {
   US = kept;
   ACCESS_VXUSD->Close();
   return rows;
+}
+
+bool RereadUserTaskRows(const std::set<std::int32_t>& ids,
+                        std::map<std::int32_t, VXUSD_RECORD>& rows) {
+  if (ids.empty()) return true;
+  if (ACCESS_VXUSD->Open() != 0) return false;
+  const VXUSD_RECORD kept = US;
+  bool read = true;
+  for (const std::int32_t id : ids) {
+    US = VXUSD_RECORD{};
+    US.ID = id;
+    US.USER = TaskStateUser();
+    const int code = ACCESS_VXUSD->TryFetch(US_KEYID);
+    if (code == 0) {
+      rows[id] = US;
+    } else if (code == storage::kRecordNotFound) {
+      rows.erase(id);
+    } else {
+      read = false;
+      break;
+    }
+  }
+  US = kept;
+  ACCESS_VXUSD->Close();
+  return read;
 }
 
 }  // namespace vx

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "datadll/dictionary/schedule_table.h"
@@ -36,5 +37,11 @@ int AddUserRow(const SCHEDULE_RECORD& task);
 // key (VXUSD opened and closed here; the buffer US is left as it was). Empty when the table
 // cannot be opened.
 std::map<std::int32_t, VXUSD_RECORD> CurrentUserTaskRows();
+// Reads the current user's rows of the tasks `ids` again into `rows`, each by its key: a row
+// found replaces the one held, a row gone is taken out (VXUSD opened and closed here; the
+// buffer US is left as it was). False when the table cannot be opened or a row cannot be read:
+// `rows` is then not to be trusted.
+bool RereadUserTaskRows(const std::set<std::int32_t>& ids,
+                        std::map<std::int32_t, VXUSD_RECORD>& rows);
 
 }  // namespace vx

@@ -43,7 +43,8 @@ void TaskView::Reset(int order) {
   storage::File& file = ACCESS_SCHEDULE->file();
   per_user_ = PerUserTaskState();
   if (per_user_) {
-    user_tasks_.Begin();
+    user_tasks_.Begin(changed_rows_only ? UserTaskSequence::Reading::Changed
+                                        : UserTaskSequence::Reading::All);
     switch (range) {
       case Range::AllByDate:
         if (file.Set(SCH_KEYDATE) == 0) user_tasks_.AddWalk();
@@ -332,7 +333,10 @@ void TaskListWindow::WireTaskCommands() {
 Level TaskListWindow::TakeWindowEvent() {
   switch (EVENT()) {
     case EVENT_RefreshSchedule:
+      // Whoever posts it notes which of the user's rows changed, or that any may have.
+      view_.changed_rows_only = true;
       Reset(true);
+      view_.changed_rows_only = false;
       break;
     case EVENT_Timer: {
       const std::int32_t today = TODAY();

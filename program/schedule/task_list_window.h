@@ -30,6 +30,10 @@ class TaskView final : public BrowseView {
   std::vector<Range> ranges;  // by view order, from 1
   std::int32_t day = 0;
   String<20> category;
+  // Set by the list for the resets of a refresh the tasks' changes asked for
+  // (EVENT_RefreshSchedule): the user's own rows of the tasks are read again only where this
+  // program noted changes (UserTaskSequence::Reading::Changed). Every other reset reads them all.
+  bool changed_rows_only = false;
 
   void Reset(int order) override;
   bool Next() override;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/schedule_table.h"
 #include "datadll/dictionary/table_managers.h"
 #include "framework/browse_class.h"
 #include "framework/file_manager.h"
+#include "program/common/user_row_changes.h"
 #include "program/due_tasks/user_task_state.h"
 #include "runtime/storage/sqlite_session.h"
 #include "runtime/text_functions.h"
@@ -15,8 +17,30 @@
 
 namespace vx {
 
-void UserTaskSequence::Begin() {
-  rows_ = CurrentUserTaskRows();
+void UserTaskSequence::Begin(Reading reading) {
+  // Where the journal stands before the rows are read: a change noted while they are read is
+  // read again next time.
+  const UserRowChangesSince since = UserRowChangesAfter(mark_);
+  const std::string user = TaskStateUser();
+  const bool all = reading == Reading::All || since.all || user != user_ || mark_ == 0;
+  bool read = !all;
+  if (read) {
+    for (const std::int32_t id : since.ids) {
+      if (const VXUSD_RECORD* row = RowOf(id)) days_.erase({row->DATE, id});
+    }
+    read = RereadUserTaskRows(since.ids, rows_);
+    for (const std::int32_t id : since.ids) {
+      if (const VXUSD_RECORD* row = RowOf(id)) days_.insert({row->DATE, id});
+    }
+  }
+  if (!read) {
+    rows_ = CurrentUserTaskRows();
+    days_.clear();
+    for (const auto& [id, row] : rows_) days_.insert({row.DATE, id});
+  }
+  // No row at all may be a table that could not be read: read it whole next time too.
+  mark_ = rows_.empty() ? 0 : since.mark;
+  user_ = user;
   entries_.clear();
   next_ = 0;
 }
@@ -34,9 +58,10 @@ void UserTaskSequence::Add() {
 }
 
 void UserTaskSequence::AddDay(std::int32_t day) {
-  for (const auto& [id, row] : rows_) {
-    if (row.DATE != day) continue;
-    SCH.ID = id;
+  // Ids of one day come in their own order, as a walk of the rows by id would give them.
+  const auto first = days_.lower_bound({day, std::numeric_limits<std::int32_t>::min()});
+  for (auto it = first; it != days_.end() && it->first == day; ++it) {
+    SCH.ID = it->second;
     if (ACCESS_SCHEDULE->TryFetch(SCH_KEYID) == 0) Add();
   }
   SCH.Date = day;

@@ -15,7 +15,9 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datadll/dictionary/user_tables.h"
@@ -24,8 +26,14 @@ namespace vx {
 
 class UserTaskSequence {
  public:
+  // Which of the current user's rows Begin reads.
+  enum class Reading {
+    All,      // every row, as anything may have changed them
+    Changed,  // only those this program noted as changed since the last Begin (after a run of
+              // its own; user_row_changes.h), or all when it noted that anything may have
+  };
   // Starts afresh: reads the current user's rows and forgets the tasks added before.
-  void Begin();
+  void Begin(Reading reading = Reading::All);
   // The current user's row of task `id`, or nullptr.
   const VXUSD_RECORD* RowOf(std::int32_t id) const;
   const std::map<std::int32_t, VXUSD_RECORD>& Rows() const { return rows_; }
@@ -58,6 +66,9 @@ class UserTaskSequence {
   // The order of the user's next runs: date, then time.
   static bool RunsBefore(const Entry& a, const Entry& b);
   std::map<std::int32_t, VXUSD_RECORD> rows_;
+  std::set<std::pair<std::int32_t, std::int32_t>> days_;  // (the row's date, its task) of rows_
+  std::string user_;                                      // whose rows_ are
+  std::uint64_t mark_ = 0;  // where rows_ stand among the changes noted; 0: not to be trusted
   std::vector<Entry> entries_;
   std::size_t next_ = 0;
 };

@@ -81,6 +81,7 @@ int File::SetEqual(const KeyDef& key, const std::vector<int>& fields) {
 }
 int File::Next() { return Backend().Next(); }
 void File::ExpectRows(std::size_t rows) { Backend().ExpectRows(rows); }
+std::uint64_t File::OthersChangeToken() { return Backend().OthersChangeToken(); }
 int File::Previous() { return Backend().Previous(); }
 
 int File::Get(const KeyDef& key) { return Backend().Get(KeyIndex(key)); }

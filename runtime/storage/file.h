@@ -87,6 +87,12 @@ class File {
   // round trip where growing batches would take several. A hint only: the records read and
   // their order are the same; the data folder's files ignore it.
   void ExpectRows(std::size_t rows);
+  // A token that stays the same from one call on the calling thread to the next only while
+  // nobody but this thread's own connection committed a change to the table's file meanwhile:
+  // another program, or another thread of this one. 0 when that cannot be told (the table is
+  // not open on the thread, a text file, a database server): take it as changed. The table's
+  // walk, if one is open, ends first.
+  std::uint64_t OthersChangeToken();
 
   int Get(const KeyDef& key);              // by the buffer's key values; 35 when missing
   int GetPosition(std::int64_t position);  // by a value POSITION returned; 35 when gone

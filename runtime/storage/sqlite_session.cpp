@@ -30,6 +30,11 @@ std::atomic<std::uint64_t>* GenerationOf(const std::string& path) {
   return slot.get();
 }
 
+std::uint64_t NextConnectionSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 struct Session {
   std::unordered_map<std::string, std::weak_ptr<Connection>> connections;
   std::vector<std::shared_ptr<Connection>> members;
@@ -230,7 +235,20 @@ int Connection::TableSql(const std::string& name, const std::string** sql) {
 }
 
 Connection::Connection(sqlite3* db, std::string path)
-    : db_(db), path_(std::move(path)), generation_(GenerationOf(path_)) {}
+    : db_(db),
+      path_(std::move(path)),
+      serial_(NextConnectionSerial()),
+      generation_(GenerationOf(path_)) {}
+
+int Connection::DataVersion(std::int64_t* version) {
+  if (const int rc = BeforeUse(); rc != SQLITE_OK) return rc;
+  sqlite3_stmt* stmt = Prepare("PRAGMA data_version");
+  if (!stmt) return sqlite3_errcode(db_);
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) *version = sqlite3_column_int64(stmt, 0);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
 
 void NoteFileChanged(const std::string& path) {
   GenerationOf(path)->fetch_add(1, std::memory_order_acq_rel);

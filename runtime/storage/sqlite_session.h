@@ -71,6 +71,12 @@ class Connection {
 
   sqlite3* db() const { return db_; }
   const std::string& path() const { return path_; }
+  // Tells this connection apart from every other the process opened, for its life (from 1).
+  std::uint64_t serial() const { return serial_; }
+  // SQLite's data version of the file (PRAGMA data_version): it moves whenever another
+  // connection committed a change, this process's or another's, and never for this one's own.
+  // A SQLite result code.
+  int DataVersion(std::int64_t* version);
   // Opened read-only: asked for, or the file cannot be written.
   bool read_only() const { return read_only_; }
   void set_read_only(bool value) { read_only_ = value; }
@@ -142,6 +148,7 @@ class Connection {
 
   sqlite3* db_;
   std::string path_;
+  std::uint64_t serial_;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
   std::map<std::tuple<std::uint64_t, std::string, StatementSlot>, sqlite3_stmt*> slots_;
   sqlite3_stmt* begin_read_ = nullptr;

@@ -53,6 +53,7 @@ class SqliteTable final : public TableBackend {
   int DuplicateKey() const override;
   FileState GetState() const override;
   void RestoreState(const FileState& state) override;
+  std::uint64_t OthersChangeToken() override;
 
  private:
   FileThreadState& state() const { return state_.get(); }
@@ -490,6 +491,17 @@ int SqliteTable::Delete() {
   const bool gone = sqlite3_changes(s.conn->db()) > 0;
   s.current = 0;  // the walk's anchor keeps its place, so NEXT reads the record after it
   return gone ? code : Code(kRecordNotFound, s.name);
+}
+
+std::uint64_t SqliteTable::OthersChangeToken() {
+  FileThreadState& s = state();
+  if (!s.open || !s.conn) return 0;
+  CloseCursor(s);
+  std::int64_t version = 0;
+  if (s.conn->DataVersion(&version) != SQLITE_OK) return 0;
+  // The connection's own number with its version: a connection of the thread opened in place
+  // of the one before starts a count of its own.
+  return (s.conn->serial() << 32) ^ static_cast<std::uint32_t>(version);
 }
 
 std::int64_t SqliteTable::Records() {

@@ -59,6 +59,8 @@ class TableBackend {
   virtual int DuplicateKey() const = 0;  // key index, -1 none
   virtual FileState GetState() const = 0;
   virtual void RestoreState(const FileState& state) = 0;
+  // File::OthersChangeToken; 0 where the store cannot tell.
+  virtual std::uint64_t OthersChangeToken() { return 0; }
 };
 
 class TableStore {

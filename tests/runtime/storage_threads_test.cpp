@@ -1,6 +1,7 @@
 // Per-thread buffers and file state, transactions, streams and the text drivers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -64,6 +65,44 @@ TEST_P(StorageThreads, EachThreadHasItsOwnBufferOpenStateAndWalk) {
   ASSERT_EQ(file.Next(), 0);  // the walk goes on where this thread left it
   EXPECT_EQ(ItemBuffer().Id, 11);
   EXPECT_EQ(file.Records(), 500);
+  ASSERT_EQ(file.Close(), 0);
+}
+
+// The token a thread reads stands while only its own connection writes the file, alone or in a
+// transaction, and moves once another connection (here another thread's) committed to it, to
+// any of its tables. Where that cannot be told it is 0.
+TEST_P(StorageThreads, TheOthersChangeTokenMovesOnlyForOtherConnectionsCommits) {
+  const TableDef def = MakeItemTable("token\\!items");
+  const TableDef beside_def = MakeItemTable("token\\!beside");
+  File file(def), beside(beside_def);
+  ASSERT_EQ(file.Create(), 0);
+  ASSERT_EQ(beside.Create(), 0);
+  EXPECT_EQ(file.OthersChangeToken(), 0u);  // not open on this thread
+  ASSERT_EQ(file.Open(), 0);
+  const std::uint64_t first = file.OthersChangeToken();
+  if (OnServer()) {
+    EXPECT_EQ(first, 0u);
+    ASSERT_EQ(file.Close(), 0);
+    return;
+  }
+  EXPECT_NE(first, 0u);
+  SetItem(1, "alone");
+  ASSERT_EQ(file.Add(), 0);
+  LOGOUT(1);
+  SetItem(2, "in a transaction");
+  ASSERT_EQ(file.Add(), 0);
+  ASSERT_EQ(COMMIT(), 0);
+  EXPECT_EQ(file.OthersChangeToken(), first);
+
+  std::thread([&] {
+    ASSERT_EQ(beside.Open(), 0);
+    SetItem(7, "another thread");
+    ASSERT_EQ(beside.Add(), 0);
+    beside.Close();
+  }).join();
+  const std::uint64_t moved = file.OthersChangeToken();
+  EXPECT_NE(moved, first);
+  EXPECT_EQ(file.OthersChangeToken(), moved);  // nothing since
   ASSERT_EQ(file.Close(), 0);
 }
 

@@ -34,6 +34,7 @@
 #include "support/popup_menu.h"
 #include "tests/fakes/fake_process_launcher.h"
 #include "tests/fakes/fake_sound_player.h"
+#include "tests/program/posting_frame.h"
 #include "tests/program/schedule/task_form_controls.h"
 #include "tests/program/schedule_fixture.h"
 #include "tests/program/window_fixture.h"
@@ -185,20 +186,10 @@ class TaskWindowsTest : public test::WindowTest {
       manager.On(EVENT_OpenWindow, [] { START(BrowseSchedule, 25000); });
       manager.On(EVENT_User, [] { START(BrowseSchedule, 25000); });
       manager.On(EVENT_User + 1, [] {
-        class PostingFrame final : public DueTaskFrame {
-         public:
-          void SetStatusText(std::string_view, bool) override {}
-          void SetTrayTip(std::string_view) override {}
-          void RestoreFrame() override {}
-          void StartTaskMessageThread(const TaskMessage&) override {}
-          void ShowModalMessage() override {}
-          void PostEvent(int event, std::int32_t thread) override { POST(event, 0, thread); }
-          void ShowNotice(const MessageBoxRequest&) override {}
-        };
         ACCESS_SCHEDULE->Open();
         DueTaskState state;
         DueTaskTableFiles table;
-        PostingFrame frame;
+        test::PostingFrame frame;
         CheckNextTask(state, table, frame);
         ACCESS_SCHEDULE->Close();
       });
