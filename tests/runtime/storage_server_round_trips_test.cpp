@@ -2,13 +2,16 @@
 // fetches its records in the largest batches from the first read, where one it says nothing of
 // starts with a single record (all a check that stops at the first one needs) and grows. A read
 // that gave fewer records than it asked for reached the end, which then costs no read of its
-// own.
+// own, unless this process wrote meanwhile. A statement's preparation rides on its first run.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "runtime/storage/errors.h"
 #include "runtime/storage/file.h"
 #include "runtime/storage/server_store.h"
 #include "storage_backend.h"
@@ -111,6 +114,61 @@ TEST_P(StorageServerRoundTrips, AWalkToldItsReadsTakesThemInOneRoundTripEndInclu
   EXPECT_EQ(flagged(), 250);
   EXPECT_EQ(Trips() - before, 1u) << "the flagged items, by equality";
   file.Close();
+}
+
+TEST_P(StorageServerRoundTrips, AWriteOfThisProcessIsSeenPastAnEndAlreadyRead) {
+  const TableDef def = test::MakeItemTable("late\\!items");
+  File file(def);
+  ASSERT_EQ(file.Create(), 0);
+  ASSERT_EQ(file.Open(), 0);
+  Fill(file, 10);
+  int read = 0;
+  WalkTrips(file, std::numeric_limits<std::size_t>::max(), read);
+  ASSERT_EQ(read, 10);
+
+  // The walk has read every record ahead and stands before the last one.
+  file.ExpectRows(std::numeric_limits<std::size_t>::max());
+  ASSERT_EQ(file.Set(def.keys[0]), 0);
+  for (int i = 1; i <= 9; ++i) ASSERT_EQ(file.Next(), 0);
+  std::thread([&] {
+    ASSERT_EQ(file.Open(), 0);  // this thread's own state and buffer of the table
+    test::SetItem(11, "late");
+    EXPECT_EQ(file.Add(), 0);
+    file.Close();
+  }).join();
+  const std::uint64_t before = Trips();
+  std::vector<std::int32_t> rest;
+  while (file.Next() == 0) rest.push_back(test::ItemBuffer().Id);
+  EXPECT_EQ(rest, (std::vector<std::int32_t>{10, 11}));
+  // After a write the walk reads one record, then a batch that holds the end: nothing more.
+  EXPECT_EQ(Trips() - before, 2u);
+  file.Close();
+}
+
+// A statement new to the connection is prepared in the round trip of its first run; one the
+// server refuses is told as before and leaves the connection ready for the next.
+TEST_P(StorageServerRoundTrips, AStatementIsPreparedInTheRoundTripOfItsFirstRun) {
+  ServerConnection& conn = *InstalledServerConnection();
+  ASSERT_TRUE(conn.Run("SELECT 1", {}, "probe").ok());  // connected
+  for (const char* run : {"first", "again"}) {
+    const std::uint64_t before = Trips();
+    ServerResult r = conn.Run("SELECT $1::int + 1", {"41"}, "probe");
+    ASSERT_TRUE(r.ok()) << run;
+    EXPECT_STREQ(r.value(0, 0), "42") << run;
+    EXPECT_EQ(Trips() - before, 1u) << run;
+  }
+  std::uint64_t before = Trips();
+  EXPECT_FALSE(conn.Run("SELECT nowhere", {}, "probe").ok());
+  EXPECT_EQ(Trips() - before, 1u);
+  EXPECT_NE(FILEERROR().find("nowhere"), std::string::npos) << FILEERROR();
+  // A run that fails once prepared (a text that is no number) is told too.
+  before = Trips();
+  EXPECT_FALSE(conn.Run("SELECT $1::int * 2", {"many"}, "probe").ok());
+  EXPECT_EQ(Trips() - before, 1u);
+  EXPECT_NE(FILEERROR().find("many"), std::string::npos) << FILEERROR();
+  ServerResult r = conn.Run("SELECT $1::int * 2", {"21"}, "probe");
+  ASSERT_TRUE(r.ok());
+  EXPECT_STREQ(r.value(0, 0), "42");
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, StorageServerRoundTrips,
