@@ -154,6 +154,9 @@ int ServerConnection::Ready(const std::string& name) {
   add("connect_timeout", timeout);
   static const std::string kApplication = "VX";
   add("application_name", kApplication);
+  // Set in the connection's start-up message, which costs no round trip of its own.
+  static const std::string kEncoding = "UTF8";
+  add("client_encoding", kEncoding);
   keys.push_back(nullptr);
   values.push_back(nullptr);
   conn_ = pq_->connectdb_params(keys.data(), values.data(), 0);
@@ -179,12 +182,6 @@ int ServerConnection::Ready(const std::string& name) {
           connection->server_notice_ = text;
       },
       this);
-  ServerResult setup = Exec("SET client_encoding = 'UTF8'");
-  if (!setup.ok()) {
-    const int code = ServerFail(*pq_, setup, conn_, name);
-    Drop();
-    return code;
-  }
   ++session_;
   checked_ = true;
   ServerAnsweredAgain();

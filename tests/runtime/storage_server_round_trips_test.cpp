@@ -2,7 +2,8 @@
 // fetches its records in the largest batches from the first read, where one it says nothing of
 // starts with a single record (all a check that stops at the first one needs) and grows. A read
 // that gave fewer records than it asked for reached the end, which then costs no read of its
-// own, unless this process wrote meanwhile. A statement's preparation rides on its first run.
+// own, unless this process wrote meanwhile. A new connection asks nothing of its own, and a
+// statement's preparation rides on its first run.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -145,11 +146,17 @@ TEST_P(StorageServerRoundTrips, AWriteOfThisProcessIsSeenPastAnEndAlreadyRead) {
   file.Close();
 }
 
-// A statement new to the connection is prepared in the round trip of its first run; one the
-// server refuses is told as before and leaves the connection ready for the next.
+// A new connection sends nothing before the caller's first statement (its text encoding is
+// set as it starts); a statement new to it is prepared in the round trip of its first run; one
+// the server refuses is told as before and leaves the connection ready for the next.
 TEST_P(StorageServerRoundTrips, AStatementIsPreparedInTheRoundTripOfItsFirstRun) {
   ServerConnection& conn = *InstalledServerConnection();
-  ASSERT_TRUE(conn.Run("SELECT 1", {}, "probe").ok());  // connected
+  {
+    ServerResult r = conn.Run("SHOW client_encoding", {}, "probe");
+    ASSERT_TRUE(r.ok());
+    EXPECT_STREQ(r.value(0, 0), "UTF8");
+    EXPECT_EQ(conn.round_trips(), 1u);
+  }
   for (const char* run : {"first", "again"}) {
     const std::uint64_t before = Trips();
     ServerResult r = conn.Run("SELECT $1::int + 1", {"41"}, "probe");
