@@ -10,6 +10,9 @@
 //                              (CheckNextTask) / one query for the first enabled dated task
 //   BM_TaskListDay_Proxy       a task list's first page: the day's tasks as the list reads them
 //                              (TaskView, the day's range) / one query for that day's rows
+//   BM_TaskListThread_Proxy    the same page as a list window's thread reads it: its own
+//                              connection made, the task table opened, the day read / a
+//                              connection made and the one query
 //
 // Counters: ratio and median_ratio (engine / libpq), sqlite_us (libpq's time, as twin.h names
 // every twin's), trips (the engine's round trips per read, counted by its connection) and
@@ -23,6 +26,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_table.h"
@@ -301,5 +305,61 @@ void BM_TaskListDay_Proxy(benchmark::State& state) {
               {std::to_string(view.day)});
 }
 BENCHMARK(BM_TaskListDay_Proxy)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_TaskListThread_Proxy(benchmark::State& state) {
+  TaskTable();
+  const ServerSettings s = ThroughProxy();
+  const std::string info = "host=" + s.host + " port=" + s.port + " dbname=" + s.dbname +
+                           " user=" + s.user + " password=" + s.password;
+  const std::int32_t day = kToday + 2;
+  const TableDef& def = vx::SCHEDULE_TABLE();
+  const std::string sql =
+      "SELECT " + Columns(def) +
+      " FROM \"VX97!S\" WHERE \"Date\" = $1 ORDER BY \"Date\", \"Time\", vx_pos";
+  std::uint64_t engine_trips = 0, runs = 0;
+  int read = 0, plain_read = 0;
+  MeasureTwinsTimed(
+      state,
+      [&] {
+        // The list's thread: its connection goes when the thread ends, outside the figure.
+        double seconds = 0;
+        std::thread([&] {
+          const auto start = std::chrono::steady_clock::now();
+          vx::ACCESS_SCHEDULE->Open();
+          vx::TaskView view;
+          view.ranges = {vx::TaskView::Range::Day};
+          view.day = day;
+          view.Reset(1);
+          for (read = 0; view.Next();) ++read;
+          seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          engine_trips += Trips();
+          vx::ACCESS_SCHEDULE->Close();
+        }).join();
+        ++runs;
+        return seconds;
+      },
+      [&] {
+        PGconn* conn = nullptr;
+        const double seconds = Seconds([&] {
+          conn = PQconnectdb(info.c_str());
+          const std::string value = std::to_string(day);
+          const char* values[] = {value.c_str()};
+          PGresult* r = PQexecParams(conn, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0);
+          std::vector<char> record(def.record_size);
+          DecodeRows(r, def, record.data());
+          plain_read = PQntuples(r);
+          PQclear(r);
+        });
+        PQfinish(conn);
+        return seconds;
+      },
+      2);
+  // Both make one connection (its start-up and log-in), which the counts leave out.
+  state.counters["trips"] = static_cast<double>(engine_trips) / static_cast<double>(runs);
+  state.counters["plain_trips"] = 1;
+  state.counters["rows"] = read;
+  state.counters["plain_rows"] = plain_read;
+}
+BENCHMARK(BM_TaskListThread_Proxy)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
