@@ -41,7 +41,6 @@ void WalkState::StartBatch(int dir, std::uint64_t generation, std::size_t record
   batch = continuing ? std::min(cap, batch <= 1 ? kFirstBatch : batch * 2)
                      : std::min(by_bytes, std::max<std::size_t>(1, expect));
   expect = 0;
-  ahead_to_end = false;
   ahead_ids.clear();
   ahead_pos = 0;
   ahead_dir = dir;

@@ -60,10 +60,11 @@ struct WalkState {
   std::vector<std::int64_t> ahead_ids;
   std::size_t ahead_pos = 0;
   int ahead_dir = 0;
+  // Whether the last read gave fewer rows than it asked for (set by the backend after each read).
+  bool ahead_to_end = false;
   std::uint64_t ahead_generation = 0;
-  std::size_t batch = 0;      // rows the last read asked for
-  std::size_t expect = 0;     // the caller's word on the next walk's reads (File::ExpectRows)
-  bool ahead_to_end = false;  // the last read gave fewer rows than it asked for
+  std::size_t batch = 0;   // rows the last read asked for
+  std::size_t expect = 0;  // the caller's word on the next walk's reads (File::ExpectRows)
 
   // Keeps equality with `fields` (none: no filter) for the walk.
   void UseFilter(const std::vector<int>& fields);
