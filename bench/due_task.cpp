@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/due_task_doubles.h"
 #include "bench/task_folder.h"
 #include "bench/twin.h"
 #include "datadll/dictionary/schedule_table.h"
@@ -23,46 +24,19 @@ using namespace vx;
 
 constexpr std::int32_t kToday = 80000;
 
-class BenchServices final : public TableScheduleServices {
- public:
-  void AddTaskCopy() override {}
-  void ShowMessage(std::string_view, std::string_view) override {}
-  std::string FormatDate(std::int32_t date) override { return std::to_string(date); }
-};
-
-class QuietFrame final : public DueTaskFrame {
- public:
-  void SetStatusText(std::string_view text, bool) override {
-    benchmark::DoNotOptimize(text.size());
-  }
-  void SetTrayTip(std::string_view tip) override { benchmark::DoNotOptimize(tip.size()); }
-  void RestoreFrame() override {}
-  void StartTaskMessageThread(const TaskMessage&) override {}
-  void ShowModalMessage() override {}
-  void PostEvent(int, std::int32_t) override {}
-  void ShowNotice(const MessageBoxRequest&) override {}
-};
-
 void BM_CheckNextTask(benchmark::State& state) {
   const bench::TaskFolder& folder = bench::SharedTaskFolder(
       static_cast<int>(state.range(0)), kToday, static_cast<int>(state.range(1)));
-  test::FixedClock clock(kToday, 12 * 360000 + 1);
-  test::ScopedClock scoped_clock(clock);
-  BenchServices services;
-  ScopedScheduleServices scoped_services(services);
-  DueTaskTableFiles table;
-  QuietFrame frame;
-  DueTaskState due;
+  vx::bench::CheckRig rig(kToday);
   bench::PlainFirstRow plain(folder.twin, bench::StoredFile(SCHEDULE_TABLE()).second,
                              SCHEDULE_TABLE(),
                              "WHERE (\"Disabled\", \"Date\", \"Time\") >= (0, 0, 1) "
                              "ORDER BY \"Disabled\", \"Date\", \"Time\", rowid LIMIT 1");
   auto row = std::make_unique<SCHEDULE_RECORD>();
   bench::MeasureTwins(
-      state, [&] { CheckNextTask(due, table, frame); },
-      [&] { plain.Read(reinterpret_cast<char*>(row.get())); });
+      state, [&] { rig.Check(); }, [&] { plain.Read(reinterpret_cast<char*>(row.get())); });
   // The same task both ways.
-  state.counters["next_id"] = due.current.ID;
+  state.counters["next_id"] = rig.due.current.ID;
   state.counters["plain_id"] = row->ID;
 }
 // A fixed count, so that no run is repeated to estimate one.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/bench_table.h"
+#include "bench/due_task_doubles.h"
 #include "bench/twin.h"
 #include "datadll/dictionary/schedule_table.h"
 #include "datadll/dictionary/table_managers.h"
@@ -297,26 +298,6 @@ BENCHMARK(BM_PageOf20_Server)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_Walk1000_Server(benchmark::State& state) { WalkFromValues(state, 1000); }
 BENCHMARK(BM_Walk1000_Server)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class BenchServices final : public vx::TableScheduleServices {
- public:
-  void AddTaskCopy() override {}
-  void ShowMessage(std::string_view, std::string_view) override {}
-  std::string FormatDate(std::int32_t date) override { return std::to_string(date); }
-};
-
-class QuietFrame final : public vx::DueTaskFrame {
- public:
-  void SetStatusText(std::string_view text, bool) override {
-    benchmark::DoNotOptimize(text.size());
-  }
-  void SetTrayTip(std::string_view tip) override { benchmark::DoNotOptimize(tip.size()); }
-  void RestoreFrame() override {}
-  void StartTaskMessageThread(const vx::TaskMessage&) override {}
-  void ShowModalMessage() override {}
-  void PostEvent(int, std::int32_t) override {}
-  void ShowNotice(const vx::MessageBoxRequest&) override {}
-};
-
 void BM_CheckNextTask_Server(benchmark::State& state) {
   constexpr std::int32_t kToday = 80000;
   static const bool filled = [] {
@@ -337,13 +318,7 @@ void BM_CheckNextTask_Server(benchmark::State& state) {
     return true;
   }();
   benchmark::DoNotOptimize(filled);
-  vx::test::FixedClock clock(kToday, 12 * 360000 + 1);
-  vx::test::ScopedClock scoped_clock(clock);
-  BenchServices services;
-  vx::ScopedScheduleServices scoped_services(services);
-  vx::DueTaskTableFiles table;
-  QuietFrame frame;
-  vx::DueTaskState due;
+  vx::bench::CheckRig rig(kToday);
   Plain plain;
   plain.Prepare("next",
                 "SELECT * FROM \"VX97!S\" WHERE (\"Disabled\", \"Date\", \"Time\", vx_pos) "
@@ -353,7 +328,7 @@ void BM_CheckNextTask_Server(benchmark::State& state) {
   const TableDef& def = vx::SCHEDULE_TABLE();
   auto row = std::make_unique<vx::SCHEDULE_RECORD>();
   MeasureTwins(
-      state, [&] { vx::CheckNextTask(due, table, frame); },
+      state, [&] { rig.Check(); },
       [&] {
         PGresult* res = plain.Run("next", {});
         if (PQntuples(res) > 0) {
@@ -372,7 +347,7 @@ void BM_CheckNextTask_Server(benchmark::State& state) {
         }
         PQclear(res);
       });
-  state.counters["next_id"] = due.current.ID;
+  state.counters["next_id"] = rig.due.current.ID;
   state.counters["plain_id"] = row->ID;
 }
 BENCHMARK(BM_CheckNextTask_Server)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,9 @@
 #include "program/due_tasks/due_task.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -420,8 +423,10 @@ Found FindNextTask(DueTaskState& state, DueTaskTable& table, std::int32_t& retry
   retry = 0;
   // Tasks without date and time come first in the key and are never performed. Passed one by
   // one, each cost a read, and a thousand of them hid every task behind them: the walk starts
-  // past them.
-  if (table.StartDateEnabledWalk() != 0) return Found::Error;
+  // past them. The walk stops at the first task not waiting: it reads at most one record more
+  // than there are waiting runs, which a server's table then fetches in one read.
+  const std::size_t most = std::min<std::size_t>(kCheckReadLimit, state.waiting.size() + 1);
+  if (table.StartDateEnabledWalk(most) != 0) return Found::Error;
   std::uint64_t oldest = 0;
   std::map<std::int32_t, WaitingRun> met;
   Found found = Found::None;
@@ -457,7 +462,7 @@ Found FindNextTask(DueTaskState& state, DueTaskTable& table, std::int32_t& retry
 // distance; the writes are one transaction. Tasks already due stay due.
 void RedateForEarlierClock(DueTaskTable& table, std::int32_t today, std::int32_t now) {
   std::vector<std::int32_t> later;
-  if (table.StartDateEnabledWalk() != 0) return;
+  if (table.StartDateEnabledWalk(std::numeric_limits<std::size_t>::max()) != 0) return;
   while (table.Next() == 0 && SCH.Disabled == 0) {
     if (CompareDateTime(SCH.Date, SCH.Time, today, now) > 0) later.push_back(SCH.ID);
   }

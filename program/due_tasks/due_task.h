@@ -19,6 +19,7 @@
 // that Main wires in the real ones and tests fakes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -39,8 +40,9 @@ class DueTaskTable {
   virtual ~DueTaskTable() = default;
   // Positions on the (disabled, date, time) key just past the enabled tasks that have neither
   // date nor time, which are never performed: one keyed positioning however many there are.
-  // 0 or the error code.
-  virtual int StartDateEnabledWalk() = 0;
+  // `reads`: the most records the caller will read of the walk (a server's table fetches as
+  // many in its first read). 0 or the error code.
+  virtual int StartDateEnabledWalk(std::size_t reads) = 0;
   // Reads the next record of that walk into SCH: 33 at the end, another code (the thread's
   // last file error) when the record cannot be read; reports nothing itself.
   virtual int Next() = 0;

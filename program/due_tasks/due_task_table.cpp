@@ -103,10 +103,11 @@ int DueTaskTableFiles::WriteUserState(bool report) {
   return report ? ACCESS_VXUSD->Update() : ACCESS_VXUSD->TryUpdate();
 }
 
-int DueTaskTableFiles::StartDateEnabledWalk() {
+int DueTaskTableFiles::StartDateEnabledWalk(std::size_t reads) {
   if (PerUserTaskState()) {
     // The user's rows that are neither completed nor disabled, from the first with a time.
     ACCESS_VXUSD->UseFile();
+    ACCESS_VXUSD->file().ExpectRows(reads);
     US = VXUSD_RECORD{};
     US.USER = TaskStateUser();
     US.TIME = 1;
@@ -120,6 +121,7 @@ int DueTaskTableFiles::StartDateEnabledWalk() {
   SCH.Disabled = 0;
   SCH.Date = 0;
   SCH.Time = 1;
+  ACCESS_SCHEDULE->file().ExpectRows(reads);
   const int code = ACCESS_SCHEDULE->SetFromBuffer(SCH_KEYDATEENABLED);
   SCH.Disabled = disabled;
   SCH.Date = date;

@@ -2,6 +2,7 @@
 // their file and relation managers on the calling thread.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ class DueTaskTableFiles final : public DueTaskTable {
   DueTaskTableFiles();
   ~DueTaskTableFiles() override;
 
-  int StartDateEnabledWalk() override;
+  int StartDateEnabledWalk(std::size_t reads) override;
   int Next() override;
   // The task table in its own order (no key), up to a thousand records; nothing on a server or
   // per user.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <limits>
 #include <utility>
 
 #include "datadll/dictionary/dictionary_keys.h"
@@ -41,6 +43,8 @@ void TaskView::Reset(int order) {
                           ? ranges[static_cast<std::size_t>(order - 1)]
                           : Range::AllByDate;
   storage::File& file = ACCESS_SCHEDULE->file();
+  // The list reads its whole range: on a server, in one read where the rows fit one.
+  file.ExpectRows(std::numeric_limits<std::size_t>::max());
   per_user_ = PerUserTaskState();
   if (per_user_) {
     user_tasks_.Begin(changed_rows_only ? UserTaskSequence::Reading::Changed

@@ -17,6 +17,12 @@ void Fill(platform::SharedLibrary& library, PqLibrary& pq) {
   library.Entry("PQexec", pq.exec);
   library.Entry("PQprepare", pq.prepare);
   library.Entry("PQexecPrepared", pq.exec_prepared);
+  library.Entry("PQenterPipelineMode", pq.enter_pipeline_mode);
+  library.Entry("PQexitPipelineMode", pq.exit_pipeline_mode);
+  library.Entry("PQpipelineSync", pq.pipeline_sync);
+  library.Entry("PQsendPrepare", pq.send_prepare);
+  library.Entry("PQsendQueryPrepared", pq.send_query_prepared);
+  library.Entry("PQgetResult", pq.get_result);
   library.Entry("PQclear", pq.clear);
   library.Entry("PQresultStatus", pq.result_status);
   library.Entry("PQresultErrorField", pq.result_error_field);

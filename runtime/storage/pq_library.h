@@ -23,6 +23,13 @@ struct PqLibrary {
   decltype(&PQexec) exec;
   decltype(&PQprepare) prepare;
   decltype(&PQexecPrepared) exec_prepared;
+  // A statement's first run prepares it in the same round trip (libpq 14's pipeline mode).
+  decltype(&PQenterPipelineMode) enter_pipeline_mode;
+  decltype(&PQexitPipelineMode) exit_pipeline_mode;
+  decltype(&PQpipelineSync) pipeline_sync;
+  decltype(&PQsendPrepare) send_prepare;
+  decltype(&PQsendQueryPrepared) send_query_prepared;
+  decltype(&PQgetResult) get_result;
   decltype(&PQclear) clear;
   decltype(&PQresultStatus) result_status;
   decltype(&PQresultErrorField) result_error_field;

@@ -154,6 +154,9 @@ int ServerConnection::Ready(const std::string& name) {
   add("connect_timeout", timeout);
   static const std::string kApplication = "VX";
   add("application_name", kApplication);
+  // Set in the connection's start-up message, which costs no round trip of its own.
+  static const std::string kEncoding = "UTF8";
+  add("client_encoding", kEncoding);
   keys.push_back(nullptr);
   values.push_back(nullptr);
   conn_ = pq_->connectdb_params(keys.data(), values.data(), 0);
@@ -179,12 +182,6 @@ int ServerConnection::Ready(const std::string& name) {
           connection->server_notice_ = text;
       },
       this);
-  ServerResult setup = Exec("SET client_encoding = 'UTF8'");
-  if (!setup.ok()) {
-    const int code = ServerFail(*pq_, setup, conn_, name);
-    Drop();
-    return code;
-  }
   ++session_;
   checked_ = true;
   ServerAnsweredAgain();
@@ -202,21 +199,11 @@ ServerResult ServerConnection::Run(const std::string& sql, const std::vector<std
   const std::string* statement_name = slot && slot->session == session_ ? &slot->name : nullptr;
   auto it = prepared_.end();
   if (!statement_name) it = prepared_.find(sql);
+  // A statement new to this connection is prepared in the round trip of its first run.
+  std::string fresh;
   if (!statement_name && it == prepared_.end()) {
-    const std::string statement = "vx" + std::to_string(prepared_.size() + 1);
-    ++round_trips_;
-    ServerResult prepared(pq_, pq_->prepare(conn_, statement.c_str(), sql.c_str(), 0, nullptr));
-    if (!prepared.ok()) {
-      ServerFail(*pq_, prepared, conn_, name);
-      if (in_txn_) {
-        txn_failed_ = true;
-        txn_error_ = FILEERROR();
-      }
-      return prepared;
-    }
-    it = prepared_.emplace(sql, statement).first;
-  }
-  if (!statement_name) {
+    fresh = "vx" + std::to_string(prepared_.size() + 1);
+  } else if (!statement_name) {
     statement_name = &it->second;
     if (slot) *slot = PreparedSlot{session_, it->second};
   }
@@ -229,9 +216,25 @@ ServerResult ServerConnection::Run(const std::string& sql, const std::vector<std
     if (!savepoint.ok()) guarded = false;
   }
   ++round_trips_;
-  ServerResult result(
-      pq_, pq_->exec_prepared(conn_, statement_name->c_str(), static_cast<int>(values.size()),
-                              values.data(), nullptr, nullptr, 0));
+  ServerResult result;
+  if (fresh.empty()) {
+    result = ServerResult(
+        pq_, pq_->exec_prepared(conn_, statement_name->c_str(), static_cast<int>(values.size()),
+                                values.data(), nullptr, nullptr, 0));
+  } else {
+    ServerResult prepared;
+    result = PrepareAndRun(fresh, sql, values, prepared);
+    if (!prepared.ok()) {
+      ServerFail(*pq_, prepared, conn_, name);
+      if (in_txn_) {
+        txn_failed_ = true;
+        txn_error_ = FILEERROR();
+      }
+      return prepared;
+    }
+    it = prepared_.emplace(sql, fresh).first;
+    if (slot) *slot = PreparedSlot{session_, it->second};
+  }
   if (guarded) {
     const bool undo = !result.ok() && result.state() == "23505";
     ServerResult end = Exec(undo ? "ROLLBACK TO SAVEPOINT vx_guard" : "RELEASE SAVEPOINT vx_guard");
@@ -249,6 +252,43 @@ ServerResult ServerConnection::Run(const std::string& sql, const std::vector<std
     if (pq_->status(conn_) == CONNECTION_BAD && !in_txn_) Drop();
   }
   return result;
+}
+
+ServerResult ServerConnection::PrepareAndRun(const std::string& statement, const std::string& sql,
+                                             const std::vector<const char*>& values,
+                                             ServerResult& prepared) {
+  const int n = static_cast<int>(values.size());
+  const bool sent =
+      pq_->enter_pipeline_mode(conn_) &&
+      pq_->send_prepare(conn_, statement.c_str(), sql.c_str(), 0, nullptr) &&
+      pq_->send_query_prepared(conn_, statement.c_str(), n, values.data(), nullptr, nullptr, 0) &&
+      pq_->pipeline_sync(conn_);
+  ServerResult run;
+  // The preparation's result, the run's (aborted when the preparation failed), each followed by
+  // the end of its request, then the sync's; a lost connection answers no more.
+  int results = 0;
+  for (int ends = 0; sent && ends < 3;) {
+    PGresult* r = pq_->get_result(conn_);
+    if (!r) {
+      if (pq_->status(conn_) == CONNECTION_BAD) break;
+      ++ends;
+      continue;
+    }
+    if (pq_->result_status(r) == PGRES_PIPELINE_SYNC) {
+      pq_->clear(r);
+      break;
+    }
+    if (results == 0) {
+      prepared = ServerResult(pq_, r);
+    } else if (results == 1) {
+      run = ServerResult(pq_, r);
+    } else {
+      pq_->clear(r);
+    }
+    ++results;
+  }
+  pq_->exit_pipeline_mode(conn_);
+  return run;
 }
 
 int ServerConnection::RunCommand(const char* sql, const std::string& name) {

@@ -89,7 +89,8 @@ class ServerConnection {
   // Connects when there is no live connection and no transaction depends on the lost one;
   // answers 0 or the runtime code of the failure, with the thread's error set.
   int Ready(const std::string& name);
-  // Runs `sql` (prepared once per connection) with text parameters. A failure sets the
+  // Runs `sql` (prepared once per connection, in the round trip of its first run) with text
+  // parameters. A failure sets the
   // thread's error for `name` and gives a result whose ok() is false. `guarded`: inside a
   // transaction, a unique key's refusal undoes this statement alone (a savepoint around it)
   // rather than the whole transaction.
@@ -118,6 +119,11 @@ class ServerConnection {
  private:
   // Runs a statement without parameters; the connection is live.
   ServerResult Exec(const char* sql);
+  // Prepares `sql` as `statement` and runs it with `values` in one round trip (both requests
+  // and their sync sent at once); `prepared` receives the preparation's result (empty when the
+  // requests could not be sent) and the run's is answered.
+  ServerResult PrepareAndRun(const std::string& statement, const std::string& sql,
+                             const std::vector<const char*>& values, ServerResult& prepared);
   void Drop();
   // The connection ended while a transaction depended on it.
   int Lost(const std::string& name);

@@ -349,7 +349,8 @@ int ServerTable::SetEqual(int key, const std::vector<int>& fields) {
 // by level (equal up to a component, beyond at it). The batch size is written into the query
 // rather than passed: the server plans a LIMIT it cannot see as a tenth of the table, judges
 // that plan dearer than one made for the values, and so plans the query again at every run.
-// Batch sizes are few (1, then doubling from kFirstBatch), so are the queries.
+// Batch sizes are few (1, doubling from kFirstBatch, and the sizes callers said they will
+// read), so are the queries.
 TableState::Walk& ServerTable::WalkSql(TableState& s, bool back, bool bounded) {
   auto slot = s.walks.try_emplace({s.key, back, bounded, s.filter, s.batch});
   TableState::Walk& walk = slot.first->second;
@@ -431,6 +432,7 @@ int ServerTable::ReadAhead(TableState& s, int dir) {
   ServerResult r = conn.Run(walk.sql, params, s.name, false, &walk.prepared);
   if (!r.ok()) return ERRORCODE();
   const std::size_t rows = static_cast<std::size_t>(r.rows());
+  s.ahead_to_end = rows < s.batch;
   if (s.ahead.size() < rows * def_.record_size) s.ahead.resize(rows * def_.record_size);
   for (std::size_t i = 0; i < rows; ++i) {
     std::int64_t id = 0;
@@ -453,11 +455,15 @@ int ServerTable::Step(int dir) {
   const std::uint64_t generation = s.generation->load(std::memory_order_acquire);
   const bool have_ahead =
       s.ahead_pos < s.ahead_ids.size() && s.ahead_dir == dir && s.ahead_generation == generation;
+  if (!have_ahead && s.SeenToEnd(dir, generation)) {
+    s.PastEnd(dir);
+    return Code(kNoRecord, s.name);
+  }
   if (!have_ahead) {
     if (const int code = Conn().BeforeUse(s.name); code != kNoError) return code;
-    // A walk that starts, turns or follows a write reads one row (the due-task check and a
-    // GET-like first read need no more), or as many as the caller said it will read; one that
-    // goes on reads kFirstBatch rows (or twice the first), then twice as many at each read.
+    // A walk that starts, turns or follows a write reads one row (a GET-like first read needs
+    // no more), or as many as the caller said it will read; one that goes on reads kFirstBatch
+    // rows (or twice the first), then twice as many at each read.
     s.StartBatch(dir, generation, def_.record_size);
     if (const int code = ReadAhead(s, dir); code != kNoError) return code;
     if (s.ahead_ids.empty()) {

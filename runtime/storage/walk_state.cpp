@@ -32,12 +32,14 @@ void WalkState::PastEnd(int dir) {
 void WalkState::StartBatch(int dir, std::uint64_t generation, std::size_t record_size) {
   const bool continuing = ahead_dir == dir && ahead_pos == ahead_ids.size() && !ahead_ids.empty() &&
                           ahead_generation == generation;
-  const std::size_t cap = std::max<std::size_t>(
-      1, std::min(kMaxBatch, kMaxBatchBytes / std::max<std::size_t>(1, record_size)));
-  // A walk that starts, turns or follows a write reads one row (the due-task check and a
-  // GET-like first read need no more), or as many as the caller said it will read.
+  const std::size_t by_bytes =
+      std::max<std::size_t>(1, kMaxBatchBytes / std::max<std::size_t>(1, record_size));
+  const std::size_t cap = std::min(kMaxBatch, by_bytes);
+  // A walk that starts, turns or follows a write reads one row (a GET-like first read needs no
+  // more), or as many as the caller said it will read: a list's whole order in one read when
+  // its records fit kMaxBatchBytes.
   batch = continuing ? std::min(cap, batch <= 1 ? kFirstBatch : batch * 2)
-                     : std::min(cap, std::max<std::size_t>(1, expect));
+                     : std::min(by_bytes, std::max<std::size_t>(1, expect));
   expect = 0;
   ahead_ids.clear();
   ahead_pos = 0;

@@ -4,7 +4,11 @@
 //
 // A backend keeps one per thread and table, beside what it needs of its own (a connection, an
 // open query). The rules it follows are here too: a walk reads one row at its start, after a
-// turn or a write, then kFirstBatch rows and twice as many at each further read.
+// turn or a write (or as many as its caller said it will read), then kFirstBatch rows and twice
+// as many at each further read. A read that gave fewer rows than it asked for reached the end:
+// the walk's next step past them answers "no record" without reading again, unless a write of
+// this process came between (another program's record added there is seen by the next walk,
+// as one added among the rows read ahead is).
 #pragma once
 
 #include <cstddef>
@@ -30,8 +34,8 @@ enum Anchor : int {
 };
 
 // Rows a walk reads at once when it reads batches: one at first (or as many as the caller said
-// it will read), then kFirstBatch (or twice the first), then twice as many at each further
-// read, up to kMaxBatch rows or kMaxBatchBytes.
+// it will read, up to kMaxBatchBytes), then kFirstBatch (or twice the first), then twice as
+// many at each further read, up to kMaxBatch rows or kMaxBatchBytes.
 constexpr std::size_t kFirstBatch = 8;
 constexpr std::size_t kMaxBatch = 512;
 constexpr std::size_t kMaxBatchBytes = 1 << 20;
@@ -56,6 +60,8 @@ struct WalkState {
   std::vector<std::int64_t> ahead_ids;
   std::size_t ahead_pos = 0;
   int ahead_dir = 0;
+  // Whether the last read gave fewer rows than it asked for (set by the backend after each read).
+  bool ahead_to_end = false;
   std::uint64_t ahead_generation = 0;
   std::size_t batch = 0;   // rows the last read asked for
   std::size_t expect = 0;  // the caller's word on the next walk's reads (File::ExpectRows)
@@ -69,6 +75,12 @@ struct WalkState {
   // Starts reading ahead in direction `dir` at the table's change count `generation`: sets
   // the rows to ask for (`batch`) and empties the rows read ahead.
   void StartBatch(int dir, std::uint64_t generation, std::size_t record_size);
+  // Whether the walk has taken every row read ahead in direction `dir` and the read that got
+  // them reached the end, at the table's change count `generation`: nothing is left to read.
+  bool SeenToEnd(int dir, std::uint64_t generation) const {
+    return ahead_to_end && ahead_dir == dir && ahead_generation == generation &&
+           !ahead_ids.empty() && ahead_pos == ahead_ids.size();
+  }
 
   // What GETSTATE saves (the buffer from `def`) and RESTORESTATE puts back; rows read ahead are
   // dropped, since the walk may be anywhere now.

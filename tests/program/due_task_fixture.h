@@ -36,12 +36,14 @@ class FakeDueTaskTable : public DueTaskTable {
   int fail_next = 0;  // the error Next gives (with the driver's code below for 90); 0 reads
   int fail_driver_code = 0;
   int updates = 0, try_updates = 0;
-  int reads = 0;  // records Next has read
+  int reads = 0;               // records Next has read
+  std::size_t told_reads = 0;  // the most records the last walk was told it would read
   int commits = 0, rollbacks = 0;
   std::vector<std::int32_t> deleted;
 
   // Past the enabled tasks without date and time, like the table's keyed positioning.
-  int StartDateEnabledWalk() override {
+  int StartDateEnabledWalk(std::size_t most) override {
+    told_reads = most;
     order_.clear();
     for (const auto& [id, task] : tasks_) {
       if (std::tie(task.Disabled, task.Date, task.Time) >= std::make_tuple(std::uint8_t{0}, 0, 1))

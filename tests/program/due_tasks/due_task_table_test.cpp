@@ -65,7 +65,7 @@ TEST_F(DueTaskTableTest, WalkTakesEnabledTasksEarliestFirstPastTheUndatedOnes) {
   AddTask(7, 0, 0, 0);
   AddTask(8, 1, 0, 0);  // switched off: after every enabled task
   SCH.Description = "kept";
-  ASSERT_EQ(table.StartDateEnabledWalk(), 0);
+  ASSERT_EQ(table.StartDateEnabledWalk(1000), 0);
   EXPECT_EQ(SCH.Description.str(), "kept");  // positioning leaves the buffer alone
   std::vector<std::int32_t> order;
   while (table.Next() == 0) order.push_back(SCH.ID);

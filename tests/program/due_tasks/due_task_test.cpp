@@ -585,6 +585,24 @@ TEST_F(DueTaskTest, OtherTasksRunWhileOneCannotBeStored) {
   EXPECT_TRUE(state.waiting.empty());
 }
 
+// The check tells its walk the most records it will read, one past the runs waiting to be
+// stored (a server's table fetches as many in one read), and reads no more.
+TEST_F(DueTaskTest, TheCheckTellsItsWalkHowManyRecordsItWillRead) {
+  AddTask(1, "Run Program", kDay, kNoon - 3 * kMinute);
+  AddTask(2, "Run Program", kDay, kNoon - 2 * kMinute);
+  AddTask(3, "Run Program", kDay + 1, kNoon);
+  table.fail_ids = {1, 2};
+  Tick();  // 1 waits
+  EXPECT_EQ(table.told_reads, 1u);
+  Tick();  // 2 waits
+  EXPECT_EQ(table.told_reads, 2u);
+  const int before = table.reads;
+  Tick();  // past both to 3, which is not due
+  EXPECT_EQ(table.told_reads, 3u);
+  EXPECT_EQ(table.reads - before, 3);
+  EXPECT_EQ(state.waiting.size(), 2u);
+}
+
 // A task waiting for its run to be stored that is changed meanwhile is a new occurrence: the
 // wait ends, and its new moment decides.
 TEST_F(DueTaskTest, WaitEndsWhenTheTaskIsChanged) {
