@@ -477,7 +477,10 @@ TEST_P(StorageServer, TheOthersChangeTokenMovesOnlyForOtherSessionsCommits) {
   other_thread(true);
   ASSERT_TRUE(moves_from(first));
   const std::uint64_t moved = file.OthersChangeToken();
-  EXPECT_EQ(file.OthersChangeToken(), moved);  // nothing since
+  // Nothing since; and a look sends the server nothing.
+  const std::uint64_t trips = InstalledServerConnection()->round_trips();
+  EXPECT_EQ(file.OthersChangeToken(), moved);
+  EXPECT_EQ(InstalledServerConnection()->round_trips(), trips);
   // Another program; its notice comes while this connection answers reads.
   ASSERT_EQ(cluster_->Admin("DELETE FROM \"TOLD!ITEMS\" WHERE \"Id\" = 20", kDatabase), "");
   usleep(100000);
