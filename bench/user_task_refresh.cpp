@@ -9,17 +9,25 @@
 // then carried out as the list window does on EVENT_RefreshSchedule (TaskView over today's
 // tasks), here on the road's own thread, where the program's list has a thread of its own.
 //
-// Rows are counted by SQLite itself: every row a statement of the engine's connections steps
-// to (SQLITE_TRACE_ROW), in all and of VXUSD alone, so the figures hold whatever the engine
-// reads them through. Counters, per run (check, run, refreshes) in each mode: rows, vxusd_rows,
-// refreshes, list_rows and list_vxusd_rows (those of the refreshes alone), cpu_us (the
-// thread's processor time); rows_per_min at a run every five seconds, and the ratios multi /
-// single of rows and processor time. The benchmark's time is the multi-user run's.
+// BM_UserTaskRefreshAfterRun keeps the tables in a data folder; BM_UserTaskRefreshAfterRun_Server
+// copies the same folder to a database server (the local cluster) and runs there, with VXUSD's
+// trigger that tells of other sessions' commits (/1) and without it, as a server set up by an
+// earlier version (/0).
+//
+// Rows are counted by the store itself, in all and of VXUSD alone, so the figures hold whatever
+// the engine reads them through: in a data folder every row a statement of the engine's
+// connections steps to (SQLITE_TRACE_ROW), on a server every row the server sends in answer.
+// Counters, per run (check, run, refreshes) in each mode: rows, vxusd_rows, refreshes,
+// list_rows and list_vxusd_rows (those of the refreshes alone), cpu_us (the thread's processor
+// time); rows_per_min at a run every five seconds, and the ratios multi / single of rows and
+// processor time. The benchmark's time is the multi-user run's.
 // Aim: a multi-user run reads the rows it wrote and today's tasks, never every row of the user.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <time.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "bench/task_folder.h"
@@ -31,10 +39,14 @@
 #include "program/due_tasks/due_task_table.h"
 #include "program/due_tasks/table_schedule_services.h"
 #include "program/schedule/task_list_window.h"
+#include "program/tools/server_copy.h"
 #include "runtime/dates.h"
 #include "runtime/events.h"
+#include "runtime/storage/server_store.h"
 #include "runtime/threads.h"
 #include "tests/support/fixed_clock.h"
+#include "tests/support/local_pg_cluster.h"
+#include "tests/support/server_row_count.h"
 #include "tests/support/sqlite_row_count.h"
 
 namespace {
@@ -48,8 +60,11 @@ constexpr std::int32_t kFirstDue = MakeTime(9, 0);
 constexpr std::int32_t kGap = 500;  // five seconds, in hundredths
 constexpr double kRunsPerMinute = 12;
 
-// Counts from before the folder is made, so that every connection of the engine is counted.
-test::SqliteRowCount* g_count = nullptr;
+// The rows read so far, in all and of VXUSD, by the store the benchmark runs on.
+struct RowCounts {
+  std::function<long()> all, user;
+};
+RowCounts g_count;
 
 class BenchServices final : public TableScheduleServices {
  public:
@@ -151,32 +166,27 @@ struct Mode {
   // Phase 3 at the clock's moment and the refreshes it asked for; answers the seconds taken.
   double Run(DueTaskTable& table) {
     Enter();
-    const long rows_before = g_count->all_rows(), user_before = g_count->rows();
+    const long rows_before = g_count.all(), user_before = g_count.user();
     const double cpu_before = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     frame.refreshes = 0;
     CheckNextTask(state, table, frame);
-    const long list_before = g_count->all_rows(), list_user_before = g_count->rows();
+    const long list_before = g_count.all(), list_user_before = g_count.user();
     for (int i = 0; i < frame.refreshes; ++i) RefreshList();
-    list_rows += g_count->all_rows() - list_before;
-    list_user_rows += g_count->rows() - list_user_before;
+    list_rows += g_count.all() - list_before;
+    list_user_rows += g_count.user() - list_user_before;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpu += ThreadCpuSeconds() - cpu_before;
-    rows += g_count->all_rows() - rows_before;
-    user_rows += g_count->rows() - user_before;
+    rows += g_count.all() - rows_before;
+    user_rows += g_count.user() - user_before;
     refreshes += frame.refreshes;
     return seconds;
   }
 };
 
-void BM_UserTaskRefreshAfterRun(benchmark::State& state) {
-  test::SqliteRowCount count(bench::StoredFile(VXUSD_TABLE()).second);
-  g_count = &count;
-  bench::TaskFolder folder(kTasks, kToday - 1);
-  PrepareFolder();
-  test::FixedClock clock(kToday, kFirstDue - 100);
-  test::ScopedClock scoped_clock(clock);
+// The runs after the lists' first reads, in both modes, and their figures.
+void MeasureRuns(benchmark::State& state, test::FixedClock& clock) {
   BenchServices services;
   ScopedScheduleServices scoped_services(services);
   BROWSESCHEDULETHREADQUEUE.Free();
@@ -186,7 +196,7 @@ void BM_UserTaskRefreshAfterRun(benchmark::State& state) {
   Mode multi, single;
   multi.multi = true;
   // Each list as it stands when the window opens, one idle check in each mode and the first
-  // refresh after a run, which reads every row: the road has not looked at the data version
+  // refresh after a run, which reads every row: the road has not looked at the others' changes
   // before. The figures are those of the runs after it.
   for (Mode* mode : {&multi, &single}) {
     mode->Enter();
@@ -205,7 +215,6 @@ void BM_UserTaskRefreshAfterRun(benchmark::State& state) {
   MULTIUSER = 0;
   GLO_USER = "";
   BROWSESCHEDULETHREADQUEUE.Free();
-  g_count = nullptr;
   const double n = runs;
   for (const auto& [mode, name] : {std::pair{&multi, "multi"}, std::pair{&single, "single"}}) {
     const std::string prefix = std::string(name) + "_";
@@ -221,8 +230,68 @@ void BM_UserTaskRefreshAfterRun(benchmark::State& state) {
       single.rows > 0 ? static_cast<double>(multi.rows) / static_cast<double>(single.rows) : 0;
   state.counters["cpu_ratio"] = single.cpu > 0 ? multi.cpu / single.cpu : 0;
 }
+
+void BM_UserTaskRefreshAfterRun(benchmark::State& state) {
+  // Counts from before the folder is made, so that every connection of the engine is counted.
+  test::SqliteRowCount count(bench::StoredFile(VXUSD_TABLE()).second);
+  g_count = {[&] { return count.all_rows(); }, [&] { return count.rows(); }};
+  bench::TaskFolder folder(kTasks, kToday - 1);
+  PrepareFolder();
+  test::FixedClock clock(kToday, kFirstDue - 100);
+  test::ScopedClock scoped_clock(clock);
+  MeasureRuns(state, clock);
+  ACCESS_VXUSD->Close();  // the folder's SCHEDULE goes with it
+  g_count = {};
+}
 // Each iteration runs the next task of the day: no more than there are.
 BENCHMARK(BM_UserTaskRefreshAfterRun)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
+
+void BM_UserTaskRefreshAfterRun_Server(benchmark::State& state) {
+  const bool told = state.range(0) != 0;
+  test::LocalPgCluster* cluster = test::LocalPgCluster::Get();
+  if (!cluster) {
+    state.SkipWithError("no database server");
+    return;
+  }
+  const std::string database = test::LocalPgCluster::Name("vx_bench_refresh");
+  bench::TaskFolder folder(kTasks, kToday - 1);
+  PrepareFolder();
+  ACCESS_VXUSD->Close();
+  ACCESS_SCHEDULE->Close();
+  const storage::ServerSettings settings = cluster->Settings(database);
+  if (!cluster->FreshDatabase(database) || !CopyTables(settings, CopyDirection::ToServer).ok()) {
+    state.SkipWithError("the folder could not be copied to the server");
+    return;
+  }
+  const std::string users = storage::ServerTableName(VXUSD_TABLE().StoredName());
+  if (told) cluster->Admin(storage::ChangeNoticeSql(VXUSD_TABLE()), database);
+  std::optional<test::ServerRowCount> count;
+  {
+    const std::string oid = cluster->Scalar("SELECT '\"" + users + "\"'::regclass::oid", database);
+    count.emplace(static_cast<Oid>(std::stoul(oid)));
+  }
+  g_count = {[&] { return count->all_rows(); }, [&] { return count->rows(); }};
+  storage::InstallTableStore(storage::MakeServerStore(settings));
+  ACCESS_SCHEDULE->Open();
+  ACCESS_VXUSD->Open();
+  {
+    test::FixedClock clock(kToday, kFirstDue - 100);
+    test::ScopedClock scoped_clock(clock);
+    MeasureRuns(state, clock);
+  }
+  ACCESS_VXUSD->Close();
+  ACCESS_SCHEDULE->Close();
+  storage::InstallTableStore(nullptr);
+  count.reset();
+  g_count = {};
+  cluster->Admin("DROP DATABASE IF EXISTS \"" + database + "\" WITH (FORCE)");
+}
+BENCHMARK(BM_UserTaskRefreshAfterRun_Server)
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100);

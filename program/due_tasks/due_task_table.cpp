@@ -150,8 +150,8 @@ int DueTaskTableFiles::Next() {
 }
 
 bool DueTaskTableFiles::ChangedElsewhere() {
-  // SQLite's data version on this thread's own connection moves with every commit but its
-  // own, so the road's writes leave it where it was.
+  // The token of this thread's own connection moves with every commit but its own, so the
+  // road's writes leave it where it was.
   const std::uint64_t token = ACCESS_VXUSD->file().OthersChangeToken();
   const bool changed = token == 0 || token != others_token_;
   others_token_ = token;

@@ -42,9 +42,10 @@ class DueTaskTableFiles final : public DueTaskTable {
   // A lock of this program's server session on the occurrence (always Ours without a server).
   storage::ClaimResult ReserveRun() override;
   void ReleaseRun() override;
-  // By the data version of this thread's connection to VXUSD's file: any commit but this
-  // thread's own moves it. Always true on a database server, which keeps no such count, and
-  // while VXUSD is not open on the thread.
+  // By VXUSD's File::OthersChangeToken on this thread: any commit but this thread's own moves
+  // it (in a data folder the file's data version, on a server the notices of the table's
+  // trigger). Always true while VXUSD is not open on the thread, and on a server whose tables
+  // were set up without the trigger.
   bool ChangedElsewhere() override;
 
  private:

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "datadll/dictionary/dictionary_tables.h"
+#include "datadll/dictionary/user_tables.h"
 #include "runtime/storage/errors.h"
 #include "runtime/storage/file.h"
 #include "runtime/storage/server_store.h"
@@ -91,9 +92,17 @@ SetUpReport SetUpServerTables(const storage::ServerSettings& admin, const std::s
     table.Close();
     ++report.tables;
   }
-  if (conn.RunCommand(OwnAndGrantSql(members).c_str(), "vx_tables") != 0)
+  if (conn.RunCommand(OwnAndGrantSql(members).c_str(), "vx_tables") != 0) {
     report.problems.push_back("the tables could not be given to you and granted to " + members +
                               ": " + Why());
+    return report;
+  }
+  // The users' own state of the tasks tells of its changes, so that a member's open task lists
+  // read their rows again only when somebody else changed some. The task records need no such
+  // word: the lists read them afresh at every refresh.
+  const storage::TableDef& users = VXUSD_TABLE();
+  if (conn.RunCommand(storage::ChangeNoticeSql(users).c_str(), users.label) != 0)
+    report.problems.push_back(users.label + ": its trigger could not be made: " + Why());
   return report;
 }
 

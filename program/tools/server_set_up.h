@@ -8,6 +8,10 @@
 // and deleting records (and numbering new ones); the catalog is read only. Nobody but the
 // owner may make, change or drop a table: creating in the schema is taken from everyone else.
 // A database that belongs to the members' role is refused: its owner may drop what is in it.
+// The users' own state of the tasks (VXUSD) gets a trigger that tells every listening member
+// of each change committed to it (storage::ChangeNoticeSql), so that their task lists read it
+// again only when somebody else changed it; running the set-up again on a server set up by an
+// earlier version adds it.
 // The members still read every record of the shared tables, the users' passwords and the lock
 // password among them (the program keeps them there).
 #pragma once

@@ -89,9 +89,11 @@ class File {
   void ExpectRows(std::size_t rows);
   // A token that stays the same from one call on the calling thread to the next only while
   // nobody but this thread's own connection committed a change to the table's file meanwhile:
-  // another program, or another thread of this one. 0 when that cannot be told (the table is
-  // not open on the thread, a text file, a database server): take it as changed. The table's
-  // walk, if one is open, ends first.
+  // another program, or another thread of this one. On a database server the table itself is
+  // watched, by the notices its trigger sends (server_store.h), read without a request to the
+  // server. 0 when that cannot be told (the table is not open on the thread, a text file, a
+  // server table without the trigger, a server connection lost or inside a transaction): take
+  // it as changed. The table's walk, if one is open, ends first.
   std::uint64_t OthersChangeToken();
 
   int Get(const KeyDef& key);              // by the buffer's key values; 35 when missing

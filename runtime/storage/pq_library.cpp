@@ -36,6 +36,8 @@ void Fill(platform::SharedLibrary& library, PqLibrary& pq) {
   library.Entry("PQconninfoParse", pq.conninfo_parse);
   library.Entry("PQconninfoFree", pq.conninfo_free);
   library.Entry("PQfreemem", pq.freemem);
+  library.Entry("PQnotifies", pq.notifies);
+  library.Entry("PQbackendPID", pq.backend_pid);
 }
 
 }  // namespace

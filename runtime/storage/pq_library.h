@@ -43,6 +43,8 @@ struct PqLibrary {
   decltype(&PQconninfoParse) conninfo_parse;
   decltype(&PQconninfoFree) conninfo_free;
   decltype(&PQfreemem) freemem;
+  decltype(&PQnotifies) notifies;
+  decltype(&PQbackendPID) backend_pid;
 };
 
 // Loads libpq once (later calls answer the same); null when the library or one of its entries

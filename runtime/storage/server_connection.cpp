@@ -36,6 +36,11 @@ std::string ServerText(const PqLibrary& pq, const ServerResult& result, PGconn* 
 // Set while the user has been told the server is away; a connection made clears it.
 std::atomic<bool> gServerAwayTold{false};
 
+std::uint64_t NextConnectionSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 // SQLSTATE classes as a number for FILEERRORCODE(): the five characters in base 36.
 int StateNumber(const std::string& state) {
   int n = 0;
@@ -94,6 +99,9 @@ void ServerConnection::Drop() {
   checked_ = false;
   prepared_.clear();
   lock_ms_ = -1;
+  serial_ = 0;
+  listening_ = 0;
+  notices_.clear();
 }
 
 int ServerConnection::Lost(const std::string& name) {
@@ -117,6 +125,9 @@ int ServerConnection::Ready(const std::string& name) {
       pq_->is_busy(conn_);  // parses what came, the server's notice of the end among it
     }
     if (pq_->status(conn_) == CONNECTION_OK) {
+      // What others' commits sent is counted now, so that libpq keeps no growing queue of it
+      // between the counter's looks.
+      if (listening_ == serial_) TakeNotices();
       checked_ = true;
       return kNoError;
     }
@@ -183,6 +194,7 @@ int ServerConnection::Ready(const std::string& name) {
       },
       this);
   ++session_;
+  serial_ = NextConnectionSerial();
   checked_ = true;
   ServerAnsweredAgain();
   return kNoError;
@@ -377,6 +389,45 @@ void ServerConnection::Rollback() {
   } else {
     Drop();
   }
+}
+
+void ServerConnection::TakeNotices() {
+  const int own = pq_->backend_pid(conn_);
+  while (PGnotify* notice = pq_->notifies(conn_)) {
+    if (notice->be_pid != own) ++notices_[notice->extra ? notice->extra : ""];
+    pq_->freemem(notice);
+  }
+}
+
+bool ServerConnection::Listen(const char* channel, const std::string& name) {
+  if (!live() || in_txn_) return false;
+  if (listening_ == serial_) return true;
+  const std::string sql = std::string("LISTEN ") + channel;
+  ServerResult result = Exec(sql.c_str());
+  if (!result.ok()) {
+    ServerFail(*pq_, result, conn_, name);
+    if (pq_->status(conn_) == CONNECTION_BAD) Drop();
+    return false;
+  }
+  listening_ = serial_;
+  return true;
+}
+
+std::uint64_t ServerConnection::NoticesFromOthers(const std::string& payload) {
+  if (!live()) return 0;
+  // Notices that came with the answers of earlier statements wait in libpq's queue; then what
+  // the socket holds now is read, without waiting. A server that ended the session sent its
+  // word and then the end of the stream: reading on while there is more finds the end.
+  TakeNotices();
+  pollfd fd{pq_->socket(conn_), POLLIN, 0};
+  for (int reads = 0;
+       reads < 4 && fd.fd >= 0 && pq_->status(conn_) == CONNECTION_OK && ::poll(&fd, 1, 0) > 0;
+       ++reads) {
+    pq_->consume_input(conn_);
+    TakeNotices();
+  }
+  const auto it = notices_.find(payload);
+  return it == notices_.end() ? 0 : it->second;
 }
 
 namespace {

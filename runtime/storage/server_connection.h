@@ -116,6 +116,19 @@ class ServerConnection {
   int Commit(const std::string& name);
   void Rollback();
 
+  // Tells this connection apart from every other the process made, a connection made again in
+  // place of a lost one included (from 1; 0 while none is made).
+  std::uint64_t serial() const { return serial_; }
+  // Has the server send this connection the notices of `channel` (LISTEN), once for each
+  // connection made; true when it listens. The connection must be live and outside a
+  // transaction (a LISTEN inside one would start only at its end).
+  bool Listen(const char* channel, const std::string& name);
+  // How many notices with `payload` other sessions' commits sent to this connection since it
+  // was made: what has come on the socket is read without a request to the server, and what
+  // libpq kept of notices that came during earlier answers is counted too. Notices this
+  // connection's own commits sent are left out. The connection may be found lost meanwhile.
+  std::uint64_t NoticesFromOthers(const std::string& payload);
+
  private:
   // Runs a statement without parameters; the connection is live.
   ServerResult Exec(const char* sql);
@@ -127,6 +140,8 @@ class ServerConnection {
   void Drop();
   // The connection ended while a transaction depended on it.
   int Lost(const std::string& name);
+  // Counts the notices libpq has parsed so far (NoticesFromOthers) and lets them go.
+  void TakeNotices();
 
   ServerSettings settings_;
   std::uint64_t store_id_;
@@ -143,6 +158,9 @@ class ServerConnection {
   std::string server_notice_;  // the server's last word on ending the session
   int streamers_ = 0;
   std::uint64_t round_trips_ = 0;
+  std::uint64_t serial_ = 0;
+  std::uint64_t listening_ = 0;  // the serial of the connection that listens, 0 none
+  std::unordered_map<std::string, std::uint64_t> notices_;  // by payload, from others
 };
 
 // The server as a person names it: "host db.example, port 5432, database varnodex" (libpq's

@@ -32,6 +32,16 @@ std::string ServerTableName(const std::string& stored_name);
 inline constexpr const char* kServerAwayCaption = "Database Server Not Reachable";
 std::string ServerAwayText(std::string reason);
 
+// A table on the server tells of its changes when the statements ChangeNoticeSql gives were
+// run on it (by its owner; the database's administrator sets the team's tables up so): a
+// statement-level trigger on it sends a notice on channel kChangeChannel, with the table's
+// server name, for every statement that adds, changes or deletes its records. Notices are
+// sent when the transaction commits, never for one rolled back. File::OthersChangeToken of
+// such a table counts those that other sessions sent to the thread's connection; of a table
+// without the trigger (made by the program, or set up by an earlier version) it answers 0.
+inline constexpr const char* kChangeChannel = "vx_changes";
+std::string ChangeNoticeSql(const TableDef& def);
+
 // The calling thread's connection of the installed server store (nullptr when the installed
 // store is none or not a server's): for work of the program's own on the server's tables.
 ServerConnection* InstalledServerConnection();

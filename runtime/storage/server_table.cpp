@@ -15,6 +15,7 @@
 #include "runtime/storage/record_codec.h"
 #include "runtime/storage/server_store.h"
 #include "runtime/storage/stored_name.h"
+#include "runtime/storage/transaction.h"
 
 namespace vx::storage {
 
@@ -74,6 +75,10 @@ struct TableState : WalkState {
   std::map<std::tuple<int, bool, bool, int, std::size_t>, Walk> walks;
   // GET by each key (its index), and by position (the last one), made at their first use.
   std::vector<Walk> gets;
+  // OthersChangeToken: the connection (its serial) that looked whether the table tells of
+  // its commits, and what it found.
+  std::uint64_t watched = 0;
+  bool tells = false;
 };
 
 class ServerTable final : public TableBackend {
@@ -119,6 +124,7 @@ class ServerTable final : public TableBackend {
   int DuplicateKey() const override { return state_.get().duplicate_key; }
   FileState GetState() const override;
   void RestoreState(const FileState& state) override;
+  std::uint64_t OthersChangeToken() override;
 
  private:
   ServerConnection& Conn() const;
@@ -693,11 +699,52 @@ int ServerTable::AutoNumber(int key) {
   return Ok();
 }
 
+// Counts the notices of the table's trigger (ChangeNoticeSql) that other sessions' commits sent
+// to the thread's connection, which listens from the first call on each connection made. The
+// token carries the connection's serial, so that a connection made again (which missed what
+// was committed while there was none) gives a token unlike every earlier one.
+std::uint64_t ServerTable::OthersChangeToken() {
+  TableState& s = state_.get();
+  if (!s.open) return 0;
+  ServerConnection& conn = Conn();
+  // Notices wait on the server while the session is in a transaction.
+  if (!conn.live() || conn.in_transaction() || InLogout()) return 0;
+  if (s.watched != conn.serial()) {
+    // Once per connection made: the thread's error stays what it was, whatever the look finds.
+    const int code = ERRORCODE(), driver_code = FILEERRORCODE();
+    const std::string file = ERRORFILE(), driver_text = FILEERROR();
+    s.watched = conn.serial();
+    s.tells = false;
+    if (conn.Listen(kChangeChannel, s.name)) {
+      const ServerResult r = conn.Run(
+          "SELECT count(*) FROM pg_trigger WHERE tgrelid = to_regclass($1) AND tgname = $2 AND "
+          "tgenabled <> 'D'",
+          {s.table, kChangeChannel}, s.name);
+      s.tells = r.ok() && r.rows() == 1 && std::strcmp(r.value(0, 0), "0") != 0;
+    }
+    SetError(code, file, driver_code, driver_text);
+  }
+  if (!s.tells) return 0;
+  const std::uint64_t notices = conn.NoticesFromOthers(s.raw_table);
+  if (!conn.live() || conn.serial() != s.watched) return 0;
+  return (s.watched << 32) ^ notices;
+}
+
 FileState ServerTable::GetState() const { return state_.get().Save(def_); }
 
 void ServerTable::RestoreState(const FileState& st) { state_.get().Restore(st, def_); }
 
 }  // namespace
+
+std::string ChangeNoticeSql(const TableDef& def) {
+  const std::string channel = kChangeChannel;
+  const std::string table = Quote(Identifier(ServerTableName(def.StoredName())));
+  return "CREATE OR REPLACE FUNCTION " + channel +
+         "() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN PERFORM pg_notify(" + Literal(channel) +
+         ", TG_TABLE_NAME); RETURN NULL; END$$;DROP TRIGGER IF EXISTS " + channel + " ON " + table +
+         ";CREATE TRIGGER " + channel + " AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON " +
+         table + " FOR EACH STATEMENT EXECUTE FUNCTION " + channel + "()";
+}
 
 std::unique_ptr<TableBackend> MakeServerTable(ServerTableHome& home, const File& file) {
   return std::make_unique<ServerTable>(home, file);

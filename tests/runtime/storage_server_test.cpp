@@ -416,6 +416,91 @@ TEST_P(StorageServer, KilledWritersLoseNoReportedRecord) {
   }
 }
 
+// The token of a table whose trigger tells of its commits (ChangeNoticeSql) stands while only
+// the thread's own connection writes it, and moves once another session committed to it:
+// another thread's connection, another program. A change rolled back sends no notice. What
+// came while the connection was answering a read counts as well. A table without the trigger,
+// or a connection lost, answers 0; a connection made again listens again, under a new token.
+TEST_P(StorageServer, TheOthersChangeTokenMovesOnlyForOtherSessionsCommits) {
+  const TableDef def = MakeItemTable("told\\!items");
+  const TableDef plain_def = MakeItemTable("plain\\!items");
+  File file(def), plain(plain_def);
+  ASSERT_EQ(file.Create(), 0);
+  ASSERT_EQ(plain.Create(), 0);
+  ASSERT_EQ(cluster_->Admin(ChangeNoticeSql(def), kDatabase), "");
+  ASSERT_EQ(plain.Open(), 0);
+  EXPECT_EQ(plain.OthersChangeToken(), 0u);
+  ASSERT_EQ(file.Open(), 0);
+  const std::uint64_t first = file.OthersChangeToken();
+  EXPECT_NE(first, 0u);
+  EXPECT_EQ(plain.OthersChangeToken(), 0u);  // still: its table has no trigger
+
+  // Notices travel apart from the statements: a foreign one is waited for, and the own ones
+  // are on the socket once the server answered the commit that sent them.
+  const auto moves_from = [&](std::uint64_t token) {
+    for (int i = 0; i < 500; ++i) {
+      if (file.OthersChangeToken() != token) return true;
+      usleep(10000);
+    }
+    return false;
+  };
+  const auto other_thread = [&](bool commit) {
+    std::thread([&] {
+      ASSERT_EQ(file.Open(), 0);
+      LOGOUT(1);
+      SetItem(20, "another thread");
+      ASSERT_EQ(file.Add(), 0);
+      if (commit) {
+        ASSERT_EQ(COMMIT(), 0);
+      } else {
+        ROLLBACK();
+      }
+      file.Close();
+    }).join();
+  };
+  SetItem(1, "alone");
+  ASSERT_EQ(file.Add(), 0);
+  LOGOUT(1);
+  SetItem(2, "in a transaction");
+  ASSERT_EQ(file.Add(), 0);
+  EXPECT_EQ(file.OthersChangeToken(), 0u);  // inside a transaction
+  ASSERT_EQ(COMMIT(), 0);
+  SetItem(3, "in a transaction rolled back");
+  LOGOUT(1);
+  ASSERT_EQ(file.Add(), 0);
+  ROLLBACK();
+  other_thread(false);
+  EXPECT_EQ(file.Records(), 2);
+  usleep(100000);
+  EXPECT_EQ(file.OthersChangeToken(), first);
+
+  other_thread(true);
+  ASSERT_TRUE(moves_from(first));
+  const std::uint64_t moved = file.OthersChangeToken();
+  // Nothing since; and a look sends the server nothing.
+  const std::uint64_t trips = InstalledServerConnection()->round_trips();
+  EXPECT_EQ(file.OthersChangeToken(), moved);
+  EXPECT_EQ(InstalledServerConnection()->round_trips(), trips);
+  // Another program; its notice comes while this connection answers reads.
+  ASSERT_EQ(cluster_->Admin("DELETE FROM \"TOLD!ITEMS\" WHERE \"Id\" = 20", kDatabase), "");
+  usleep(100000);
+  EXPECT_EQ(file.Records(), 2);
+  EXPECT_NE(file.OthersChangeToken(), moved);
+
+  const std::uint64_t before_loss = file.OthersChangeToken();
+  EndSessions();
+  EXPECT_EQ(file.OthersChangeToken(), 0u);
+  EXPECT_EQ(file.Records(), 2);  // connects again
+  const std::uint64_t again = file.OthersChangeToken();
+  EXPECT_NE(again, 0u);
+  EXPECT_NE(again, before_loss);
+  EXPECT_NE(again, first);
+  other_thread(true);
+  EXPECT_TRUE(moves_from(again));
+  file.Close();
+  plain.Close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Server, StorageServer, ::testing::Values(StorageBackend::Server),
                          StorageBackendName);
 

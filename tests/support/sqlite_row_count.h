@@ -8,14 +8,15 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
 
+#include "tests/support/row_tally.h"
+
 namespace vx::test {
 
-class SqliteRowCount {
+class SqliteRowCount : public RowTally<SqliteRowCount> {
  public:
   // `table`: the SQLite table's name as the statements spell it ("UserScheduleDetails").
   explicit SqliteRowCount(std::string table) {
@@ -27,22 +28,7 @@ class SqliteRowCount {
   SqliteRowCount(const SqliteRowCount&) = delete;
   SqliteRowCount& operator=(const SqliteRowCount&) = delete;
 
-  long rows() const { return Rows(); }         // of the table
-  long all_rows() const { return AllRows(); }  // of every table
-  void Clear() {
-    Rows() = 0;
-    AllRows() = 0;
-  }
-
  private:
-  static std::atomic<long>& Rows() {
-    static std::atomic<long> rows{0};
-    return rows;
-  }
-  static std::atomic<long>& AllRows() {
-    static std::atomic<long> rows{0};
-    return rows;
-  }
   static std::string& Table() {
     static std::string table;
     return table;

@@ -3,9 +3,11 @@
 // rows the run wrote, so that a run costs a handful of reads however many tasks the user has;
 // a change another connection made meanwhile (the same user's second program, an edit on
 // another thread) is still seen at that refresh, which then reads every row. On a database
-// server, which keeps no count of other sessions' commits, every refresh reads them all.
+// server the same holds once the table tells of its commits (the trigger the administrator's
+// set-up makes); on a server without it every refresh reads them all.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +20,14 @@
 #include "program/schedule/task_windows.h"
 #include "runtime/dates.h"
 #include "runtime/events.h"
+#include "runtime/storage/server_store.h"
 #include "runtime/threads.h"
 #include "support/list_columns.h"
+#include "support/local_pg_cluster.h"
 #include "tests/program/posting_frame.h"
 #include "tests/program/schedule_fixture.h"
 #include "tests/program/two_users_fixture.h"
+#include "tests/support/server_row_count.h"
 #include "tests/support/sqlite_row_count.h"
 
 namespace vx {
@@ -113,50 +118,97 @@ class UserTaskRefreshTest : public test::TwoUsersTest {
         "the list re-read after " + name + " ran");
   }
 
+  // The rows of VXUSD read, by every connection of the engine, from when it is made.
+  class RowCount {
+   public:
+    explicit RowCount(bool folder) {
+      if (folder) {
+        sqlite_.emplace("UserScheduleDetails");
+        return;
+      }
+      const std::string table = storage::ServerTableName(VXUSD_TABLE().StoredName());
+      const std::string oid = test::LocalPgCluster::Get()->Scalar(
+          "SELECT '\"" + table + "\"'::regclass::oid", kDatabase);
+      EXPECT_NE(oid, "");
+      server_.emplace(static_cast<Oid>(std::stoul(oid.empty() ? "0" : oid)));
+    }
+    long rows() const { return sqlite_ ? sqlite_->rows() : server_->rows(); }
+    void Clear() { sqlite_ ? sqlite_->Clear() : server_->Clear(); }
+
+   private:
+    std::optional<test::SqliteRowCount> sqlite_;
+    std::optional<test::ServerRowCount> server_;
+  };
+
+  // Another connection moves ann's evening task to today (as her second program, the task form
+  // on another thread or another member would).
+  void MoveEveningToToday() {
+    ASSERT_EQ(ACCESS_VXUSD->Open(), 0);
+    US = StoredRow("ann", evening_);
+    ASSERT_EQ(ACCESS_VXUSD->TryFetch(US_KEYID), 0);
+    US.DATE = today;
+    ASSERT_EQ(ACCESS_VXUSD->Update(), 0);
+    ACCESS_VXUSD->Close();
+  }
+  void Finish(DriverWindow& w, DriverWindow& host) {
+    w.Close();
+    ui_.WaitClosed(w);
+    host.Close();
+    ui_.Finish();
+  }
+
   std::vector<std::int32_t> minute_tasks_;
   std::int32_t evening_ = 0;
 };
 
 TEST_P(UserTaskRefreshTest, ARunRereadsOnlyTheRowsItWroteAndAnotherConnectionsChangeStillShows) {
-  const bool folder = GetParam() == test::TablesIn::Folder;
-  test::SqliteRowCount count("UserScheduleDetails");
+  if (GetParam() == test::TablesIn::Server) {
+    ASSERT_EQ(
+        test::LocalPgCluster::Get()->Admin(storage::ChangeNoticeSql(VXUSD_TABLE()), kDatabase), "");
+  }
+  RowCount count(GetParam() == test::TablesIn::Folder);
   DriverWindow host = StartHost();
   DriverWindow w = ui_.WaitWindow("View Schedule - ann");
   DriverControl list = w.ControlNumber(kList);
   EXPECT_EQ(ColumnTexts(list, kDescriptionColumn), (Texts{"Minute 7", "Minute 8", "Minute 9"}));
   // The list read all of ann's rows as it opened: the count sees its reads.
-  if (folder) {
-    EXPECT_GE(count.rows(), kLaterTasks);
-  }
+  EXPECT_GE(count.rows(), kLaterTasks);
 
-  // The road's first look at the data version reads every row once; after that, a run reads
+  // The road's first look at the others' changes reads every row once; after that, a run reads
   // ann's row of the task it ran again, and none of the others.
   RunTaskOf(host, list, 7);
   count.Clear();
   RunTaskOf(host, list, 8);
   EXPECT_EQ(ColumnTexts(list, kDescriptionColumn), (Texts{"Minute 9"}));
-  if (folder) {
-    // The check's walk, the run's fetch of the row it writes, the list's re-read of it.
-    EXPECT_LE(count.rows(), 6);
-  }
+  // The check's walk, the run's fetch of the row it writes, the list's re-read of it.
+  EXPECT_LE(count.rows(), 6);
 
-  // Another connection moves ann's evening task to today (as her second program or the task
-  // form on another thread would): the next run's refresh shows it, whatever it read.
-  ASSERT_EQ(ACCESS_VXUSD->Open(), 0);
-  US = StoredRow("ann", evening_);
-  ASSERT_EQ(ACCESS_VXUSD->TryFetch(US_KEYID), 0);
-  US.DATE = today;
-  ASSERT_EQ(ACCESS_VXUSD->Update(), 0);
-  ACCESS_VXUSD->Close();
+  // Another connection's change: the next run's refresh shows it, whatever it read.
+  MoveEveningToToday();
   RunTaskOf(host, list, 9);
   EXPECT_EQ(ColumnTexts(list, kDescriptionColumn), (Texts{"Evening"}));
-  w.Close();
-  ui_.WaitClosed(w);
-  host.Close();
-  ui_.Finish();
+  Finish(w, host);
   // The runs were ann's: bob's rows of the tasks stand as they were.
   EXPECT_EQ(StoredRow("ann", evening_).DATE, today);
   for (const std::int32_t id : minute_tasks_) EXPECT_EQ(StoredRow("bob", id).DATE, today);
+}
+
+// A server set up before its tables told of their changes: every refresh reads all of ann's
+// rows, and shows what the others changed as it did before.
+TEST_P(UserTaskRefreshTest, OnAServerWhoseTableTellsNothingEveryRefreshReadsEveryRow) {
+  if (GetParam() == test::TablesIn::Folder) GTEST_SKIP() << "a data folder always tells";
+  RowCount count(false);
+  DriverWindow host = StartHost();
+  DriverWindow w = ui_.WaitWindow("View Schedule - ann");
+  DriverControl list = w.ControlNumber(kList);
+  RunTaskOf(host, list, 7);
+  count.Clear();
+  RunTaskOf(host, list, 8);
+  EXPECT_GE(count.rows(), kLaterTasks);
+  MoveEveningToToday();
+  RunTaskOf(host, list, 9);
+  EXPECT_EQ(ColumnTexts(list, kDescriptionColumn), (Texts{"Evening"}));
+  Finish(w, host);
 }
 
 VX_FOR_BOTH_TABLE_PLACES(UserTaskRefreshTest);

@@ -13,6 +13,7 @@
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/message_link.h"
 #include "datadll/dictionary/message_tables.h"
+#include "datadll/dictionary/user_tables.h"
 #include "datadll/dictionary/vx_files.h"
 #include "platform/program_folder.h"
 #include "program/common/data_server.h"
@@ -126,11 +127,22 @@ TEST_F(TeamServerHelpers, TheSetUpLeavesMembersTheRecordsAndNoRightOverTheTables
   const std::string messages = "\"" + storage::ServerTableName(MSGLINK_TABLE().StoredName()) + "\"";
   EXPECT_EQ(AsAnn("UPDATE " + messages + " SET \"Title\" = 'x' WHERE false"), "");
 
-  // ... but may not drop, change or make a table.
-  for (const char* sql :
-       {"DROP TABLE \"VX97!S\"", "ALTER TABLE \"VX97!S\" ADD COLUMN x int", "TRUNCATE vx_claims",
-        "DELETE FROM vx_tables", "CREATE TABLE mine (x int)",
-        "CREATE INDEX mine ON \"VX97!S\" (vx_pos)"}) {
+  // The users' task states tell of their changes, a member's too.
+  const std::string states = "\"" + storage::ServerTableName(VXUSD_TABLE().StoredName()) + "\"";
+  const std::string triggers = "SELECT count(*) FROM pg_trigger WHERE tgrelid = '" + states +
+                               "'::regclass AND tgname = 'vx_changes'";
+  EXPECT_EQ(cluster_->Scalar(triggers, db_), "1");
+  EXPECT_EQ(AsAnn("DELETE FROM " + states + " WHERE false"), "");
+
+  // ... but may not drop, change or make a table, nor its trigger.
+  for (const std::string& sql :
+       {std::string("DROP TABLE \"VX97!S\""),
+        std::string("ALTER TABLE \"VX97!S\" ADD COLUMN x int"), std::string("TRUNCATE vx_claims"),
+        std::string("DELETE FROM vx_tables"), std::string("CREATE TABLE mine (x int)"),
+        std::string("CREATE INDEX mine ON \"VX97!S\" (vx_pos)"),
+        "DROP TRIGGER vx_changes ON " + states, std::string("DROP FUNCTION vx_changes()"),
+        std::string("CREATE OR REPLACE FUNCTION vx_changes() RETURNS trigger LANGUAGE sql AS "
+                    "'SELECT NULL::trigger'")}) {
     EXPECT_NE(AsAnn(sql), "") << sql << " was allowed";
   }
   EXPECT_EQ(cluster_->Scalar("SELECT count(*) FROM \"VX97!S\"", db_), "0");
@@ -140,6 +152,22 @@ TEST_F(TeamServerHelpers, TheSetUpLeavesMembersTheRecordsAndNoRightOverTheTables
   EXPECT_TRUE(again.ok()) << again.problems.front();
   EXPECT_TRUE(again.made.empty());
   EXPECT_EQ(cluster_->Scalar("SELECT count(*) FROM " + messages, db_), "1");
+  EXPECT_EQ(cluster_->Scalar(triggers, db_), "1");
+}
+
+// A server set up by a version before the trigger gets it when the set-up runs again.
+TEST_F(TeamServerHelpers, SettingUpAgainGivesAnEarlierServerTheTrigger) {
+  ASSERT_TRUE(SetUpServerTables(cluster_->Settings(db_), team_).ok());
+  const std::string states = "\"" + storage::ServerTableName(VXUSD_TABLE().StoredName()) + "\"";
+  ASSERT_EQ(
+      cluster_->Admin("DROP TRIGGER vx_changes ON " + states + "; DROP FUNCTION vx_changes()", db_),
+      "");
+  const SetUpReport again = SetUpServerTables(cluster_->Settings(db_), team_);
+  EXPECT_TRUE(again.ok()) << again.problems.front();
+  EXPECT_EQ(cluster_->Scalar("SELECT count(*) FROM pg_trigger WHERE tgrelid = '" + states +
+                                 "'::regclass AND tgname = 'vx_changes'",
+                             db_),
+            "1");
 }
 
 TEST_F(TeamServerHelpers, ADatabaseTheMembersOwnIsRefusedNamingTheWayOut) {

@@ -1,0 +1,56 @@
+// Counts the rows a database server answers the storage engine's statements with, in all and
+// from one table, on every connection of the process while a ServerRowCount lives: every walk's
+// batch and every fetch, each row sent once counting once, whichever thread asked. A row belongs to
+// the table of the answer's first column (PQftable).
+// It stands in for the statement runner of the engine's libpq table (storage::PqLibrary), so it
+// must be made before the threads to be watched start and go after they end. One at a time.
+#pragma once
+
+#include <libpq-fe.h>
+
+#include "runtime/storage/pq_library.h"
+#include "tests/support/row_tally.h"
+
+namespace vx::test {
+
+class ServerRowCount : public RowTally<ServerRowCount> {
+ public:
+  // `table`: the server's number of the table (SELECT '"VX97!S"'::regclass::oid).
+  explicit ServerRowCount(Oid table) {
+    Table() = table;
+    Clear();
+    library_ = const_cast<storage::PqLibrary*>(storage::LoadPqLibrary());
+    if (!library_) return;
+    Real() = library_->exec_prepared;
+    library_->exec_prepared = Counting;
+  }
+  ~ServerRowCount() {
+    if (library_) library_->exec_prepared = Real();
+  }
+  ServerRowCount(const ServerRowCount&) = delete;
+  ServerRowCount& operator=(const ServerRowCount&) = delete;
+
+ private:
+  using ExecPrepared = decltype(&PQexecPrepared);
+  static Oid& Table() {
+    static Oid table = 0;
+    return table;
+  }
+  static ExecPrepared& Real() {
+    static ExecPrepared real = nullptr;
+    return real;
+  }
+  static PGresult* Counting(PGconn* conn, const char* statement, int count,
+                            const char* const* values, const int* lengths, const int* formats,
+                            int result_format) {
+    PGresult* result = Real()(conn, statement, count, values, lengths, formats, result_format);
+    if (!result || PQresultStatus(result) != PGRES_TUPLES_OK) return result;
+    AllRows() += PQntuples(result);
+    if (PQnfields(result) > 0 && PQftable(result, 0) == Table()) Rows() += PQntuples(result);
+    return result;
+  }
+
+  storage::PqLibrary* library_ = nullptr;
+};
+
+}  // namespace vx::test
