@@ -2,8 +2,10 @@
 // from one table, on every connection of the process while a ServerRowCount lives: every walk's
 // batch and every fetch, each row sent once counting once, whichever thread asked. A row belongs to
 // the table of the answer's first column (PQftable).
-// It stands in for the statement runner of the engine's libpq table (storage::PqLibrary), so it
-// must be made before the threads to be watched start and go after they end. One at a time.
+// It stands in for the statement runner of the engine's libpq table (storage::PqLibrary) and for
+// the result reader that a statement's first run (prepared in the same round trip) goes
+// through, so it must be made before the threads to be watched start and go after they end.
+// One at a time.
 #pragma once
 
 #include <libpq-fe.h>
@@ -23,9 +25,13 @@ class ServerRowCount : public RowTally<ServerRowCount> {
     if (!library_) return;
     Real() = library_->exec_prepared;
     library_->exec_prepared = Counting;
+    RealResult() = library_->get_result;
+    library_->get_result = CountingResult;
   }
   ~ServerRowCount() {
-    if (library_) library_->exec_prepared = Real();
+    if (!library_) return;
+    library_->exec_prepared = Real();
+    library_->get_result = RealResult();
   }
   ServerRowCount(const ServerRowCount&) = delete;
   ServerRowCount& operator=(const ServerRowCount&) = delete;
@@ -40,13 +46,26 @@ class ServerRowCount : public RowTally<ServerRowCount> {
     static ExecPrepared real = nullptr;
     return real;
   }
+  using GetResult = decltype(&PQgetResult);
+  static GetResult& RealResult() {
+    static GetResult real = nullptr;
+    return real;
+  }
+  static void Tally(const PGresult* result) {
+    if (!result || PQresultStatus(result) != PGRES_TUPLES_OK) return;
+    AllRows() += PQntuples(result);
+    if (PQnfields(result) > 0 && PQftable(result, 0) == Table()) Rows() += PQntuples(result);
+  }
+  static PGresult* CountingResult(PGconn* conn) {
+    PGresult* result = RealResult()(conn);
+    Tally(result);
+    return result;
+  }
   static PGresult* Counting(PGconn* conn, const char* statement, int count,
                             const char* const* values, const int* lengths, const int* formats,
                             int result_format) {
     PGresult* result = Real()(conn, statement, count, values, lengths, formats, result_format);
-    if (!result || PQresultStatus(result) != PGRES_TUPLES_OK) return result;
-    AllRows() += PQntuples(result);
-    if (PQnfields(result) > 0 && PQftable(result, 0) == Table()) Rows() += PQntuples(result);
+    Tally(result);
     return result;
   }
 

@@ -195,8 +195,10 @@ TEST_P(UserTaskRefreshTest, ARunRereadsOnlyTheRowsItWroteAndAnotherConnectionsCh
 
 // A server set up before its tables told of their changes: every refresh reads all of ann's
 // rows, and shows what the others changed as it did before.
-TEST_P(UserTaskRefreshTest, OnAServerWhoseTableTellsNothingEveryRefreshReadsEveryRow) {
-  if (GetParam() == test::TablesIn::Folder) GTEST_SKIP() << "a data folder always tells";
+// A data folder always tells, so this runs on the server alone.
+class UserTaskRefreshOnServerTest : public UserTaskRefreshTest {};
+
+TEST_P(UserTaskRefreshOnServerTest, WhenItsTableTellsNothingEveryRefreshReadsEveryRow) {
   RowCount count(false);
   DriverWindow host = StartHost();
   DriverWindow w = ui_.WaitWindow("View Schedule - ann");
@@ -212,6 +214,8 @@ TEST_P(UserTaskRefreshTest, OnAServerWhoseTableTellsNothingEveryRefreshReadsEver
 }
 
 VX_FOR_BOTH_TABLE_PLACES(UserTaskRefreshTest);
+INSTANTIATE_TEST_SUITE_P(Tables, UserTaskRefreshOnServerTest,
+                         ::testing::Values(test::TablesIn::Server), test::TablesInName);
 
 }  // namespace
 }  // namespace vx
