@@ -20,6 +20,11 @@ namespace vx::storage {
 namespace {
 
 // One change counter per data file for the whole process; never freed, so pointers stay valid.
+std::uint64_t NextSerial() {
+  static std::atomic<std::uint64_t> serial{0};
+  return serial.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 std::atomic<std::uint64_t>* GenerationOf(const std::string& path) {
   static std::mutex mutex;
   static auto* counters =
@@ -230,7 +235,12 @@ int Connection::TableSql(const std::string& name, const std::string** sql) {
 }
 
 Connection::Connection(sqlite3* db, std::string path)
-    : db_(db), path_(std::move(path)), generation_(GenerationOf(path_)) {}
+    : db_(db), path_(std::move(path)), serial_(NextSerial()), generation_(GenerationOf(path_)) {}
+
+bool Connection::LastCommit(CommitStamp* out) const {
+  if (read_only_ || in_txn_ || sqlite3_get_autocommit(db_) == 0) return false;
+  return ReadCommitStamp(db_, serial_, out);
+}
 
 void NoteFileChanged(const std::string& path) {
   GenerationOf(path)->fetch_add(1, std::memory_order_acq_rel);

@@ -53,6 +53,10 @@ class SqliteTable final : public TableBackend {
   int DuplicateKey() const override;
   FileState GetState() const override;
   void RestoreState(const FileState& state) override;
+  bool LastCommit(CommitStamp* out) const override {
+    const FileThreadState& s = state();
+    return s.open && s.conn && s.conn->LastCommit(out);
+  }
 
  private:
   FileThreadState& state() const { return state_.get(); }

@@ -22,6 +22,7 @@
 namespace vx::storage {
 
 class File;
+struct CommitStamp;
 struct FileState;
 class ServerConnection;
 
@@ -59,6 +60,10 @@ class TableBackend {
   virtual int DuplicateKey() const = 0;  // key index, -1 none
   virtual FileState GetState() const = 0;
   virtual void RestoreState(const FileState& state) = 0;
+  // The stamp of the last commit to the table's store, as the calling thread's connection
+  // sees it (commit_stamp.h): an equal stamp later means that a read gives what it gave. False
+  // when the store cannot tell it cheaply (the default), or the table is not open here.
+  virtual bool LastCommit(CommitStamp* /*out*/) const { return false; }
 };
 
 class TableStore {
