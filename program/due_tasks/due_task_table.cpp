@@ -124,6 +124,10 @@ int DueTaskTableFiles::StartDateEnabledWalk() {
   return code;
 }
 
+bool DueTaskTableFiles::LastCommit(storage::CommitStamp* out) {
+  return !PerUserTaskState() && ACCESS_SCHEDULE->file().LastCommit(out);
+}
+
 // Quiet: a read that fails is told once by the check, not in a box at every tick.
 int DueTaskTableFiles::Next() {
   if (!PerUserTaskState()) return ACCESS_SCHEDULE->TryNext();

@@ -41,6 +41,8 @@ class DueTaskTableFiles final : public DueTaskTable {
   // A lock of this program's server session on the occurrence (always Ours without a server).
   storage::ClaimResult ReserveRun() override;
   void ReleaseRun() override;
+  // The task table's stamp; none per user, where the walk reads the user rows too.
+  bool LastCommit(storage::CommitStamp* out) override;
 
  private:
   class ProblemWatch;
