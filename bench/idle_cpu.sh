@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The idle processor time of the built VX: a data folder of 10,000 tasks (none due), VX started
 # on it in a desktop session of its own (Xvfb, openbox, trayer), left to settle, then its user
-# and system time (utime + stime of /proc/PID/stat, every thread) over 120 s of wall time.
+# and system time (utime + stime of /proc/PID/stat, every thread) and its threads' run time
+# (their schedstat, to the nanosecond) over 120 s of wall time.
 # Reported beside the aim of 0.05 %, and beside another tray scheduler measured the same way
 # when one is installed (kalarm on the PATH).
 # With BESIDE_BUILD set, the VX of that build dir runs at the same time on a data folder of its
