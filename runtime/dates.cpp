@@ -41,8 +41,15 @@ std::atomic<const ClockSource*> gClock{nullptr};
 std::tm LocalNow(int* hundredths) {
   const auto now = std::chrono::system_clock::now();
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&t, &tm);
+  // Main's tick asks for the date and the time several times within one second: the local
+  // time of a second is worked out once per thread.
+  thread_local std::time_t last_second = -1;
+  thread_local std::tm last_tm{};
+  if (t != last_second) {
+    localtime_r(&t, &last_tm);
+    last_second = t;
+  }
+  const std::tm tm = last_tm;
   if (hundredths) {
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();

@@ -2,16 +2,24 @@
 
 #include <algorithm>
 
+#include "platform/wake_word.h"
 #include "runtime/threads.h"
 
 namespace vx {
+
+void EventQueue::Ring() {
+  // The sleeper counted itself under the lock before it let go of it, so a sleeper that read
+  // the bell before this event is seen here and woken.
+  if (sleepers_.load() > 0) platform::WakeWordWaiters(bell_);
+}
 
 void EventQueue::Push(Event event) {
   {
     std::lock_guard lock(mutex_);
     events_.push_back(std::move(event));
+    bell_.fetch_add(1);
   }
-  ready_.notify_one();
+  Ring();
 }
 
 bool EventQueue::PushMerged(Event event) {
@@ -22,8 +30,9 @@ bool EventQueue::PushMerged(Event event) {
     });
     if (waiting) return false;
     events_.push_back(std::move(event));
+    bell_.fetch_add(1);
   }
-  ready_.notify_one();
+  Ring();
   return true;
 }
 
@@ -40,12 +49,25 @@ std::optional<Event> EventQueue::Wait(Clock::time_point deadline) {
   // while waiting for the runtime lock.
   RuntimeUnlocked unlocked;
   ReadySpareThread();
-  std::unique_lock lock(mutex_);
-  ready_.wait_until(lock, deadline, [&] { return !events_.empty(); });
-  if (events_.empty()) return std::nullopt;
-  Event e = std::move(events_.front());
-  events_.pop_front();
-  return e;
+  for (;;) {
+    std::uint32_t seen = 0;
+    {
+      std::lock_guard lock(mutex_);
+      if (!events_.empty()) {
+        Event e = std::move(events_.front());
+        events_.pop_front();
+        return e;
+      }
+      seen = bell_.load();
+      sleepers_.fetch_add(1);
+    }
+    const bool before_deadline = platform::WaitOnWord(bell_, seen, deadline);
+    sleepers_.fetch_sub(1);
+    if (!before_deadline) {
+      // The deadline has passed: an event that came meanwhile is still taken.
+      return TryPop();
+    }
+  }
 }
 
 bool EventQueue::Pending(int number, int window) const {

@@ -1,8 +1,9 @@
 // One runtime thread's queue of pending events, filled from any thread and emptied by its owner.
 #pragma once
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -33,13 +34,18 @@ class EventQueue {
   bool PushMerged(Event event);
   std::optional<Event> TryPop();
   // Waits (without the runtime lock, which the caller must hold) for an event until deadline.
+  // A wait that ends at its deadline costs one system call (platform/wake_word.h).
   std::optional<Event> Wait(Clock::time_point deadline);
   bool Pending(int number, int window) const;
   void Clear();
 
  private:
+  // Moves whenever an event comes (under mutex_); the owner sleeps on it.
+  void Ring();
+
   mutable std::mutex mutex_;
-  std::condition_variable ready_;
+  std::atomic<std::uint32_t> bell_{0};
+  std::atomic<int> sleepers_{0};  // owners asleep on bell_ (or about to be)
   std::deque<Event> events_;
 };
 

@@ -18,6 +18,8 @@
 #include "runtime/dates.h"
 #include "runtime/fixed_string.h"
 #include "runtime/pictures.h"
+#include "runtime/storage/commit_stamp.h"
+#include "runtime/storage/errors.h"
 #include "runtime/text_functions.h"
 
 namespace vx {
@@ -130,24 +132,63 @@ void CheckUserAdvanceWarnings() {
   ACCESS_VXUSD->Close();
 }
 
+// A walk that warned of nothing, with the stamp of the task table it read: until something is
+// written to the table or the first warning still to come falls due, the next walk would warn
+// of nothing too, and is not made. Main's thread alone walks.
+struct QuietWalk {
+  bool valid = false;
+  storage::CommitStamp stamp;
+  bool pending = false;  // a warning is still to come, at this moment
+  std::int32_t date = 0, time = 0;
+};
+thread_local QuietWalk t_quiet;
+
+bool QuietStill(const storage::CommitStamp& stamp) {
+  if (!t_quiet.valid || !(t_quiet.stamp == stamp)) return false;
+  if (!t_quiet.pending) return true;
+  const std::int32_t today = TODAY();
+  return !(t_quiet.date < today || (t_quiet.date == today && t_quiet.time < CLOCK()));
+}
+
 }  // namespace
 
 void CheckAdvanceWarnings() {
   if (ACCESS_SCHEDULE->Open() != 0) return;
   if (PerUserTaskState()) {
+    t_quiet.valid = false;
     CheckUserAdvanceWarnings();
     ACCESS_SCHEDULE->Close();
     return;
   }
+  // Taken before the walk, so that a write during it is seen by the next one.
+  storage::CommitStamp stamp;
+  const bool stamped = ACCESS_SCHEDULE->file().LastCommit(&stamp);
+  if (stamped && QuietStill(stamp)) {
+    ACCESS_SCHEDULE->Close();
+    return;
+  }
+  t_quiet.valid = false;
+  QuietWalk quiet;     // where this walk ended, when it read to its end
+  bool wrote = false;  // it marked a task: the next walk reads again
   // Tasks without a warning (date 0) sort first in the key; the walk starts past them.
   SCH = SCHEDULE_RECORD{};
   SCH.AdvanceWarned = 0;
   SCH.AdvanceWarnDate = 1;
   if (ACCESS_SCHEDULE->SetFromBuffer(SCH_KEYADVANCED) == 0) {
-    for (int reads = 0; reads < kMaxReads && ACCESS_SCHEDULE->Next() == 0; ++reads) {
-      if (SCH.AdvanceWarned != 0) break;  // every later task has been warned
+    for (int reads = 0; reads < kMaxReads; ++reads) {
+      if (const int read = ACCESS_SCHEDULE->Next(); read != 0) {
+        quiet.valid = read == storage::kNoRecord;  // the end of the key, not a failed read
+        break;
+      }
+      if (SCH.AdvanceWarned != 0) {  // every later task has been warned
+        quiet.valid = true;
+        break;
+      }
       // Warnings come in moment order: once one is not due, none of the later ones is.
-      if (!WarningDue()) break;
+      if (!WarningDue()) {
+        quiet = {true, {}, true, SCH.AdvanceWarnDate, SCH.AdvanceWarnTime};
+        break;
+      }
       // A record not filled in yet (a task being added) is passed over, so that it holds up
       // nobody else's warning.
       if (SCH.ScheduleType.clipped().empty()) continue;
@@ -155,6 +196,7 @@ void CheckAdvanceWarnings() {
       // of that run, or a task put aside. It is marked and leaves the walk without a word.
       // The rest of a walk on a damaged table would fail alike.
       bool damaged = false;
+      wrote = true;
       if (SCH.Disabled != 0) {
         MarkWarned(damaged);
         if (damaged) break;
@@ -165,6 +207,10 @@ void CheckAdvanceWarnings() {
     }
   }
   ACCESS_SCHEDULE->Close();
+  if (stamped && quiet.valid && !wrote) {
+    quiet.stamp = stamp;
+    t_quiet = quiet;
+  }
 }
 
 }  // namespace vx

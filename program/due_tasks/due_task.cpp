@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -414,6 +415,23 @@ bool IsWaiting(const DueTaskState& state) {
   return it != state.waiting.end() && it->second.date == SCH.Date && it->second.time == SCH.Time;
 }
 
+// The task in SCH, as the last walk found it, has not come due: neither by the walk's measure
+// nor by the run's, so that a check given it from the known walk neither runs nor reorders it.
+bool NotYetDue() {
+  return SCH.Time <= TIME_DAY && !IsDue() &&
+         CompareDateTimeMinutes(TODAY(), CLOCK(), SCH.Date, SCH.Time) < 0;
+}
+
+// The known walk's answer when nothing was committed to the tasks since it read them and its
+// task has not come due, with that task in SCH; nullopt when the tables must be read.
+std::optional<Found> KnownAnswer(const DueTaskState& state, const storage::CommitStamp* stamp) {
+  if (!stamp || !state.known.valid || !(state.known.stamp == *stamp)) return std::nullopt;
+  if (!state.known.found) return Found::None;
+  SCH = state.known.task;
+  if (!NotYetDue()) return std::nullopt;
+  return Found::Task;
+}
+
 // Reads on to the next task that can be performed: enabled, with a date or a time, and not
 // waiting for its run to be stored. None at the end of the key, at the disabled tasks, or after
 // the read limit; Error when the table could not be read (the thread's last file error says
@@ -421,6 +439,14 @@ bool IsWaiting(const DueTaskState& state) {
 // tried longest ago.
 Found FindNextTask(DueTaskState& state, DueTaskTable& table, std::int32_t& retry) {
   retry = 0;
+  // Without waiting runs the walk's answer follows from the tables alone: while nothing was
+  // written to them, the task found last is found again until it comes due. The stamp is
+  // taken before the walk, so that a write during it is seen by the next check.
+  storage::CommitStamp stamp;
+  const bool stamped = state.waiting.empty() && table.LastCommit(&stamp);
+  if (const std::optional<Found> known = KnownAnswer(state, stamped ? &stamp : nullptr))
+    return *known;
+  state.known.valid = false;
   // Tasks without date and time come first in the key and are never performed. Passed one by
   // one, each cost a read, and a thousand of them hid every task behind them: the walk starts
   // past them. The walk stops at the first task not waiting: it reads at most one record more
@@ -452,6 +478,12 @@ Found FindNextTask(DueTaskState& state, DueTaskTable& table, std::int32_t& retry
   // Every due task was seen: a waiting run not among them is no longer due as it was (its task
   // was changed, switched off or removed) and waits no more.
   if (found == Found::None || !IsDue()) state.waiting = std::move(met);
+  if (stamped && state.waiting.empty() && (found == Found::None || NotYetDue())) {
+    state.known.valid = true;
+    state.known.stamp = stamp;
+    state.known.found = found == Found::Task;
+    if (state.known.found) state.known.task = SCH;
+  }
   // Never take a record that was passed over as the task: it would run.
   return found;
 }

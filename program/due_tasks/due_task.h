@@ -29,6 +29,7 @@
 #include "program/common/task_message.h"
 #include "runtime/events.h"
 #include "runtime/message_box.h"
+#include "runtime/storage/commit_stamp.h"
 #include "runtime/storage/server_claims.h"
 
 namespace vx {
@@ -83,6 +84,10 @@ class DueTaskTable {
   // (another program, another thread) since the last call: true the first time, and whenever
   // it cannot be told.
   virtual bool ChangedElsewhere() { return true; }
+  // The stamp of the last commit to the tables the walk reads (commit_stamp.h): while it stays
+  // the same, nothing was written to them by this program or another, and a walk reads what
+  // the last one read. False when it cannot be told (the default): the check then walks.
+  virtual bool LastCommit(storage::CommitStamp* /*out*/) { return false; }
 };
 
 // Main's side of the road: its status text and tray, its message windows and the events it
@@ -116,6 +121,16 @@ struct WaitingRun {
   bool decided = true;  // its alarm sounded and its questions were asked (see `skipped`)
 };
 
+// What the last walk of the check found, with the stamp of the tables it read: while the stamp
+// stays the same and the task found has not come due, a check finds what it found without
+// reading the tables again (a task another program adds moves the stamp).
+struct KnownWalk {
+  bool valid = false;
+  storage::CommitStamp stamp;
+  bool found = false;    // a task was found (else none is pending)
+  SCHEDULE_RECORD task;  // that task as it was read
+};
+
 // State Main keeps for the road while it runs.
 struct DueTaskState {
   SCHEDULE_RECORD current;                     // the task last looked at, as it was before it ran
@@ -123,6 +138,7 @@ struct DueTaskState {
   std::uint64_t tries = 0;                     // runs tried again so far
   std::int32_t seen_date = 0, seen_time = 0;   // the clock at the last check; 0: none yet
   bool unreadable_told = false;                // the user knows the tasks cannot be read just now
+  KnownWalk known;                             // the last walk, while nothing has changed
 };
 
 // Phase 3 of the tick.

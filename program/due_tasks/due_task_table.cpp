@@ -129,6 +129,10 @@ int DueTaskTableFiles::StartDateEnabledWalk(std::size_t reads) {
   return code;
 }
 
+bool DueTaskTableFiles::LastCommit(storage::CommitStamp* out) {
+  return !PerUserTaskState() && ACCESS_SCHEDULE->file().LastCommit(out);
+}
+
 // Quiet: a read that fails is told once by the check, not in a box at every tick.
 int DueTaskTableFiles::Next() {
   if (!PerUserTaskState()) return ACCESS_SCHEDULE->TryNext();

@@ -47,6 +47,8 @@ class DueTaskTableFiles final : public DueTaskTable {
   // trigger). Always true while VXUSD is not open on the thread, and on a server whose tables
   // were set up without the trigger.
   bool ChangedElsewhere() override;
+  // The task table's stamp; none per user, where the walk reads the user rows too.
+  bool LastCommit(storage::CommitStamp* out) override;
 
  private:
   class ProblemWatch;

@@ -108,6 +108,7 @@ const KeyDef* File::DuplicateKey() const {
   return k < 0 ? nullptr : &def_.keys[static_cast<std::size_t>(k)];
 }
 
+bool File::LastCommit(CommitStamp* out) const { return Backend().LastCommit(out); }
 FileState File::GetState() const { return Backend().GetState(); }
 void File::RestoreState(const FileState& st) { Backend().RestoreState(st); }
 

@@ -23,6 +23,7 @@
 namespace vx::storage {
 
 class TableBackend;
+struct CommitStamp;
 
 // Access modes of OPEN: the low nibble is the access (0 read, 1 write, 2 read/write), the high
 // nibble the sharing; only read-only access changes what the engine does.
@@ -118,6 +119,11 @@ class File {
   int AutoNumber(const KeyDef& key);
   // The key that refused the last ADD or PUT with 40 (nullptr when none).
   const KeyDef* DuplicateKey() const;
+
+  // The stamp of the last commit to the table's store as this thread sees it (commit_stamp.h),
+  // false when it cannot be told: equal stamps taken on this thread mean that nothing was
+  // committed in between, by this process or another, and a read gives what it gave.
+  bool LastCommit(CommitStamp* out) const;
 
   FileState GetState() const;
   void RestoreState(const FileState& state);

@@ -250,6 +250,11 @@ int Connection::DataVersion(std::int64_t* version) {
   return rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
+bool Connection::LastCommit(CommitStamp* out) const {
+  if (read_only_ || in_txn_ || sqlite3_get_autocommit(db_) == 0) return false;
+  return ReadCommitStamp(db_, serial_, out);
+}
+
 void NoteFileChanged(const std::string& path) {
   GenerationOf(path)->fetch_add(1, std::memory_order_acq_rel);
 }

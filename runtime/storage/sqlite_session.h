@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "runtime/storage/change_capture.h"
+#include "runtime/storage/commit_stamp.h"
 // The thread's transaction, which this header has always offered its callers.
 #include "runtime/storage/transaction.h"
 
@@ -121,6 +122,11 @@ class Connection {
   void Touch() { generation_->fetch_add(1, std::memory_order_acq_rel); }
 
   bool in_transaction() const { return in_txn_; }
+  // What the file's log index says of its last commit, by any connection (commit_stamp.h);
+  // false when it cannot be told, or while this connection holds a transaction, whose reads
+  // may differ from a fresh read's. A walk's query left running does not matter: the next
+  // walk ends it and reads the file as it is now.
+  bool LastCommit(CommitStamp* out) const;
   int Commit();
   int Rollback();
   // The rows the thread's transaction (LOGOUT) changed in this file so far.
@@ -148,7 +154,7 @@ class Connection {
 
   sqlite3* db_;
   std::string path_;
-  std::uint64_t serial_;
+  const std::uint64_t serial_;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
   std::map<std::tuple<std::uint64_t, std::string, StatementSlot>, sqlite3_stmt*> slots_;
   sqlite3_stmt* begin_read_ = nullptr;

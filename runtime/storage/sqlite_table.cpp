@@ -54,6 +54,10 @@ class SqliteTable final : public TableBackend {
   FileState GetState() const override;
   void RestoreState(const FileState& state) override;
   std::uint64_t OthersChangeToken() override;
+  bool LastCommit(CommitStamp* out) const override {
+    const FileThreadState& s = state();
+    return s.open && s.conn && s.conn->LastCommit(out);
+  }
 
  private:
   FileThreadState& state() const { return state_.get(); }

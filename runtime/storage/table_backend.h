@@ -22,6 +22,7 @@
 namespace vx::storage {
 
 class File;
+struct CommitStamp;
 struct FileState;
 class ServerConnection;
 
@@ -61,6 +62,10 @@ class TableBackend {
   virtual void RestoreState(const FileState& state) = 0;
   // File::OthersChangeToken; 0 where the store cannot tell.
   virtual std::uint64_t OthersChangeToken() { return 0; }
+  // The stamp of the last commit to the table's store, as the calling thread's connection
+  // sees it (commit_stamp.h): an equal stamp later means that a read gives what it gave. False
+  // when the store cannot tell it cheaply (the default), or the table is not open here.
+  virtual bool LastCommit(CommitStamp* /*out*/) const { return false; }
 };
 
 class TableStore {

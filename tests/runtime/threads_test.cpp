@@ -9,11 +9,13 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "runtime/event_queue.h"
 #include "runtime/events.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/front_end.h"
@@ -79,6 +81,37 @@ TEST(Threads, TheThreadAStartedThreadLeftRunningParksTheNextSpare) {
     while (ThreadAlive(waiting)) YIELD();
   });
   EXPECT_TRUE(parked_before);
+}
+
+// A thread's wait for its events ends at its deadline when none comes, not before; an event
+// waiting already is taken at once, and one posted during the wait ends it then.
+TEST(Threads, AWaitEndsAtItsDeadlineOrWithTheFirstEvent) {
+  using std::chrono::milliseconds;
+  using std::chrono::steady_clock;
+  RunProgram([] {
+    EventQueue& queue = *CurrentEventQueue();
+    auto start = steady_clock::now();
+    EXPECT_FALSE(queue.Wait(start + milliseconds(50)).has_value());
+    EXPECT_GE(steady_clock::now() - start, milliseconds(50));
+    EXPECT_FALSE(queue.Wait(start).has_value());  // a deadline gone by
+
+    queue.Push(Event{EVENT_User, 3, 0});
+    const std::optional<Event> waiting = queue.Wait(steady_clock::now() + std::chrono::hours(1));
+    ASSERT_TRUE(waiting.has_value());
+    EXPECT_EQ(waiting->control, 3);
+
+    const long me = THREAD();
+    std::thread poster([me] {
+      std::this_thread::sleep_for(milliseconds(30));
+      PostEvent(me, Event{EVENT_User, 4, 0});
+    });
+    start = steady_clock::now();
+    const std::optional<Event> posted = queue.Wait(start + std::chrono::hours(1));
+    poster.join();
+    ASSERT_TRUE(posted.has_value());
+    EXPECT_EQ(posted->control, 4);
+    EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(30));
+  });
 }
 
 TEST(Threads, MainIsThreadOneAndNumbersAreNeverReused) {

@@ -21,6 +21,7 @@
 #include "runtime/storage/sqlite_session.h"
 #include "support/temp_folder.h"
 #include "tests/program/due_task_fixture.h"
+#include "tests/program/sqlite_access.h"
 #include "tests/support/damaged_files.h"
 
 namespace vx {
@@ -227,6 +228,59 @@ TEST_F(DueTaskOnTablesTest, ClockSetBackRedatesTheStoredTasks) {
   clock.Set(kDay, kNoon - 55 * 6000);
   CheckNextTask(state_, table_, frame_);
   EXPECT_EQ(Programs(), (std::vector<std::string>{"five", "five"}));
+}
+
+// Checks that find nothing new do not read the table again, yet never miss a change: a task
+// another program moves to now runs at the next check, as does a task that comes due by the
+// clock alone; a warning comes when its moment passes or when another program brings it
+// forward.
+TEST_F(DueTaskOnTablesTest, QuietChecksStillSeeOtherProgramsWritesAndTheClock) {
+  USEEXTERNALMESSAGE = 0;
+  const std::pair<std::int32_t, const char*> tasks[] = {{1, "tomorrow"}, {2, "after"}};
+  for (const auto& [id, command] : tasks) {
+    SCH = test::MakeTask("Once", kDay + id, kNoon);
+    SCH.ID = id;
+    SCH.TaskType = "Run Program";
+    SCH.Description = command;
+    SCH.Command = command;
+    SCH.AdvanceWarnDate = kDay + id;
+    SCH.AdvanceWarnTime = kNoon - 60 * 6000;
+    ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
+  }
+  for (int tick = 0; tick < 3; ++tick) {
+    CheckAdvanceWarnings();
+    CheckNextTask(state_, table_, frame_);
+    EXPECT_EQ(frame_.status, test::NextTaskStatus("tomorrow", kDay + 1, kNoon));
+  }
+  EXPECT_TRUE(state_.known.valid);  // the later checks took the first one's answer
+  EXPECT_TRUE(processes.requests.empty());
+  EXPECT_TRUE(messages.shown.empty());
+
+  // Another program brings the second task and its warning forward to now.
+  const std::string now_sql =
+      "UPDATE s SET Date = " + std::to_string(kDay) + ", Time = " + std::to_string(kNoon - 6000) +
+      ", AdvanceWarnDate = " + std::to_string(kDay) +
+      ", AdvanceWarnTime = " + std::to_string(kNoon - 6000) + " WHERE ID = 2";
+  test::SqliteDb("VX97.TPS").Exec(now_sql);
+  CheckAdvanceWarnings();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].caption.find("after"), std::string::npos);
+  CheckNextTask(state_, table_, frame_);
+  EXPECT_EQ(Programs(), std::vector<std::string>{"after"});
+
+  // Nothing written since: the first task's warning and run come by the clock.
+  CheckAdvanceWarnings();
+  CheckNextTask(state_, table_, frame_);
+  EXPECT_EQ(messages.shown.size(), 1u);
+  clock.Set(kDay + 1, kNoon - 30 * 6000);
+  CheckAdvanceWarnings();
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_NE(messages.shown[1].caption.find("tomorrow"), std::string::npos);
+  CheckNextTask(state_, table_, frame_);
+  EXPECT_EQ(Programs(), std::vector<std::string>{"after"});
+  clock.Set(kDay + 1, kNoon);
+  CheckNextTask(state_, table_, frame_);
+  EXPECT_EQ(Programs(), (std::vector<std::string>{"after", "tomorrow"}));
 }
 
 // The task table's date key damaged on disk: the check reads nothing and says so once; the
