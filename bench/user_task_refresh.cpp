@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/due_task_doubles.h"
 #include "bench/task_folder.h"
 #include "datadll/dictionary/global_queues.h"
 #include "datadll/dictionary/globals.h"
@@ -65,13 +66,6 @@ struct RowCounts {
   std::function<long()> all, user;
 };
 RowCounts g_count;
-
-class BenchServices final : public TableScheduleServices {
- public:
-  void AddTaskCopy() override {}
-  void ShowMessage(std::string_view, std::string_view) override {}
-  std::string FormatDate(std::int32_t date) override { return std::to_string(date); }
-};
 
 // Main's side of the road: the refreshes it posts are counted, nothing is shown.
 class CountingFrame final : public DueTaskFrame {
@@ -187,7 +181,7 @@ struct Mode {
 
 // The runs after the lists' first reads, in both modes, and their figures.
 void MeasureRuns(benchmark::State& state, test::FixedClock& clock) {
-  BenchServices services;
+  bench::BenchServices services;
   ScopedScheduleServices scoped_services(services);
   BROWSESCHEDULETHREADQUEUE.Free();
   BROWSESCHEDULETHREADQUEUE.buffer.BROWSESCHEDULETHREAD = static_cast<std::int32_t>(THREAD());
