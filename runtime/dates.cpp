@@ -42,11 +42,18 @@ std::tm LocalNow(int* hundredths) {
   const auto now = std::chrono::system_clock::now();
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   // Main's tick asks for the date and the time several times within one second: the local
-  // time of a second is worked out once per thread.
+  // time of a second is worked out once per thread. Within the minute of the last full
+  // conversion only the seconds move on (a zone's offset changes, if at all, as a minute
+  // starts), so the time zone's rules are looked up once a minute rather than every tick.
   thread_local std::time_t last_second = -1;
   thread_local std::tm last_tm{};
   if (t != last_second) {
-    localtime_r(&t, &last_tm);
+    if (last_second >= 0 && t > last_second && t / 60 == last_second / 60 &&
+        last_tm.tm_sec + (t - last_second) <= 59) {
+      last_tm.tm_sec += static_cast<int>(t - last_second);
+    } else {
+      localtime_r(&t, &last_tm);
+    }
     last_second = t;
   }
   const std::tm tm = last_tm;

@@ -155,6 +155,19 @@ LocaleFormats LocaleFormats::FromEnvironment() {
   return FromLayouts(date_layout, time_layout);
 }
 
+bool LayoutShowsSeconds(std::string_view layout) {
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    if (layout[i] != '%') continue;
+    std::size_t at = i + 1;
+    while (at < layout.size() && (layout[at] == '-' || layout[at] == '_' || layout[at] == '0'))
+      ++at;
+    if (at >= layout.size()) break;
+    if (layout[at] == 'S' || layout[at] == 'T' || layout[at] == 'r') return true;
+    i = at;  // "%%" is a percent sign, not the start of another field
+  }
+  return false;
+}
+
 std::shared_ptr<const LocaleFormats> CurrentLocaleFormats() {
   std::lock_guard lock(g_mutex);
   if (!g_formats)

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace vx {
 
@@ -23,6 +24,10 @@ struct LocaleFormats {
   // The same from given short date and time layouts (as nl_langinfo's D_FMT and T_FMT give them).
   static LocaleFormats FromLayouts(const std::string& date_layout, const std::string& time_layout);
 };
+
+// Whether a layout shows the seconds (%S, or %T or %r, which hold it), so that its text can
+// change from one second to the next rather than once a minute.
+bool LayoutShowsSeconds(std::string_view layout);
 
 // The layouts pictures use now (read from the environment on first use).
 std::shared_ptr<const LocaleFormats> CurrentLocaleFormats();

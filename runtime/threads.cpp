@@ -1,5 +1,6 @@
 #include "runtime/threads.h"
 
+#include "platform/processor_placement.h"
 #include "runtime/events.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/front_end.h"
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -78,7 +80,10 @@ struct ThreadRecord {
 TicketLock g_runtime_lock;
 
 void MarkEnded(long number);
-void RunOnThread(ThreadRecord& record, unsigned long ticket, const ThreadProcedure& procedure);
+// `return_home`: the thread was kept beside its starter until its first turn, and then goes
+// back to these processors.
+void RunOnThread(ThreadRecord& record, unsigned long ticket, const ThreadProcedure& procedure,
+                 const platform::ProcessorPlacement* return_home = nullptr);
 
 // An operating-system thread made ahead of need and parked until START gives it a procedure.
 // Waking a parked thread is much quicker than making one: on a busy machine a new thread may wait
@@ -102,10 +107,15 @@ class SpareThread {
   SpareThread& operator=(const SpareThread&) = delete;
 
   // The parked thread becomes `record`'s and runs the procedure once it has the ticket's turn.
+  // It is kept beside the caller until its first turn: the caller holds the runtime lock until
+  // it next waits for events, and the woken thread then takes its place on that processor.
   void Run(ThreadRecord& record, unsigned long ticket, ThreadProcedure procedure) {
+    const pthread_t handle = os_thread_.native_handle();
     record.os_thread = std::move(os_thread_);
     {
       std::lock_guard l(hand_over_->mutex);
+      hand_over_->beside_waker =
+          hand_over_->home && platform::ProcessorPlacement::KeepBesideCaller(handle);
       hand_over_->record = &record;
       hand_over_->ticket = ticket;
       hand_over_->procedure = std::move(procedure);
@@ -121,21 +131,27 @@ class SpareThread {
     unsigned long ticket = 0;
     ThreadProcedure procedure;
     bool quit = false;
+    // The processors the parked thread may run on, noted before it parks; set only then.
+    std::optional<platform::ProcessorPlacement> home;
+    bool beside_waker = false;  // kept on its waker's processor until its first turn
   };
 
   static void Park(std::shared_ptr<HandOver> hand_over) {
     ThreadRecord* record = nullptr;
     unsigned long ticket = 0;
     ThreadProcedure procedure;
+    std::optional<platform::ProcessorPlacement> return_home;
     {
       std::unique_lock l(hand_over->mutex);
+      hand_over->home = platform::ProcessorPlacement::OfThisThread();
       hand_over->wake.wait(l, [&] { return hand_over->record != nullptr || hand_over->quit; });
       if (!hand_over->record) return;
       record = hand_over->record;
       ticket = hand_over->ticket;
       procedure = std::move(hand_over->procedure);
+      if (hand_over->beside_waker) return_home = hand_over->home;
     }
-    RunOnThread(*record, ticket, procedure);
+    RunOnThread(*record, ticket, procedure, return_home ? &*return_home : nullptr);
     MarkEnded(record->number);
   }
 
@@ -183,8 +199,11 @@ void AcquireRuntimeLock() {
   t_holds_lock = true;
 }
 
-void AcquireRuntimeLock(unsigned long ticket) {
-  g_runtime_lock.WaitTurn(ticket, kFirstTurnSpin);
+// A thread kept beside its starter sleeps until its turn at once: watching for it would only
+// keep the starter, on the same processor, from getting to its wait.
+void AcquireRuntimeLock(unsigned long ticket, const platform::ProcessorPlacement* return_home) {
+  g_runtime_lock.WaitTurn(ticket, return_home ? std::chrono::microseconds(0) : kFirstTurnSpin);
+  if (return_home) return_home->ReturnHome();
   t_holds_lock = true;
 }
 
@@ -229,9 +248,10 @@ void MakeSpare() {
 
 // Runs one thread's procedure with the lock held; a procedure that throws ends only its thread.
 // An ending thread parks the next spare (its own end is no one's wait).
-void RunOnThread(ThreadRecord& record, unsigned long ticket, const ThreadProcedure& procedure) {
+void RunOnThread(ThreadRecord& record, unsigned long ticket, const ThreadProcedure& procedure,
+                 const platform::ProcessorPlacement* return_home) {
   t_thread = &record;
-  AcquireRuntimeLock(ticket);
+  AcquireRuntimeLock(ticket, return_home);
   ResetThreadState();
   try {
     procedure();

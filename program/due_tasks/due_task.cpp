@@ -595,6 +595,39 @@ void TellTasksUnreadable(DueTaskState& state, DueTaskFrame& frame, const TaskTab
 
 }  // namespace
 
+namespace {
+
+// The bar's and the tip's texts for the task in SCH, made again only when what they are made
+// from has changed: the check runs every fourth second and finds the same task almost always.
+const NextTaskTexts& TextsForNextTask(NextTaskTexts& shown) {
+  ScheduleServices& services = CurrentScheduleServices();
+  std::shared_ptr<const LocaleFormats> formats = CurrentLocaleFormats();
+  const std::string_view description = SCH.Description.view();
+  const std::string_view product = PRODUCTNAME.clipped();
+  if (shown.made && shown.date == SCH.Date && shown.time == SCH.Time &&
+      shown.description == description && shown.product == product &&
+      shown.date_format == GLO_DATEFORMAT.view() && shown.formats == formats &&
+      shown.services == &services) {
+    return shown;
+  }
+  // They say when the task is due: its own next run, never the clock's moment, which the bar
+  // shows in zones of its own.
+  const std::string due = ", due " + services.FormatDate(SCH.Date) + " " + FORMAT(SCH.Time, "@T7");
+  shown.status = std::string(CutUtf8("Next: " + Description(), 40)) + due;
+  shown.tip = std::string(product) + " - " + Description() + due;
+  shown.made = true;
+  shown.date = SCH.Date;
+  shown.time = SCH.Time;
+  shown.description = description;
+  shown.product = product;
+  shown.date_format = GLO_DATEFORMAT.view();
+  shown.formats = std::move(formats);
+  shown.services = &services;
+  return shown;
+}
+
+}  // namespace
+
 void CheckNextTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame) {
   WatchClock(state, table);
   std::int32_t retry = 0;
@@ -631,13 +664,9 @@ void CheckNextTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame
     NormalizeDateTime(SCH.Date, SCH.Time);
     if (table.TryUpdate() == 0) return;  // looked at again at the next phase 3
   }
-  // The bar and the tip say when the task is due: its own next run, never the clock's
-  // moment, which the bar shows in zones of its own.
-  const std::string due =
-      ", due " + CurrentScheduleServices().FormatDate(SCH.Date) + " " + FORMAT(SCH.Time, "@T7");
-  frame.SetStatusText(std::string(CutUtf8("Next: " + Description(), 40)) + due,
-                      ScriptQueue.Records() == 0);
-  frame.SetTrayTip(std::string(PRODUCTNAME.clipped()) + " - " + Description() + due);
+  const NextTaskTexts& texts = TextsForNextTask(state.shown);
+  frame.SetStatusText(texts.status, ScriptQueue.Records() == 0);
+  frame.SetTrayTip(texts.tip);
   state.current = SCH;
   if (CompareDateTimeMinutes(TODAY(), CLOCK(), SCH.Date, SCH.Time) >= 0) {
     RunDueTask(state, table, frame);

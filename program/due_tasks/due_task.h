@@ -22,12 +22,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "datadll/dictionary/schedule_table.h"
 #include "program/common/task_message.h"
 #include "runtime/events.h"
+#include "runtime/locale_formats.h"
 #include "runtime/message_box.h"
 #include "runtime/storage/commit_stamp.h"
 #include "runtime/storage/server_claims.h"
@@ -131,6 +133,19 @@ struct KnownWalk {
   SCHEDULE_RECORD task;  // that task as it was read
 };
 
+// The texts the status bar and the tray tip last gave for the next task, with what they were
+// made from: while none of that changes, the check shows them again without making them anew.
+struct NextTaskTexts {
+  bool made = false;
+  std::string description;
+  std::int32_t date = 0, time = 0;
+  std::string product;
+  std::string date_format;                       // the user's setting the date followed
+  std::shared_ptr<const LocaleFormats> formats;  // the locale's layouts then
+  const void* services = nullptr;                // the schedule services that made the date
+  std::string status, tip;
+};
+
 // State Main keeps for the road while it runs.
 struct DueTaskState {
   SCHEDULE_RECORD current;                     // the task last looked at, as it was before it ran
@@ -139,6 +154,7 @@ struct DueTaskState {
   std::int32_t seen_date = 0, seen_time = 0;   // the clock at the last check; 0: none yet
   bool unreadable_told = false;                // the user knows the tasks cannot be read just now
   KnownWalk known;                             // the last walk, while nothing has changed
+  NextTaskTexts shown;                         // what the bar and the tip say of the next task
 };
 
 // Phase 3 of the tick.

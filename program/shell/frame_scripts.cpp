@@ -30,7 +30,10 @@ bool FrameScripts::UpdateScriptControls() {
 void FrameScripts::UpdateFrameStatus(int animation_step) {
   std::string status;
   if (ScriptQueue.Records() == 0) {
-    ScriptQueue.buffer = ScriptQueueEntry{};
+    // Cleared by a copy of an entry made once: making a new one fills each of its many text
+    // fields in turn, a long stretch of code that the idle tick would go through every second.
+    static const ScriptQueueEntry kNoEntry{};
+    ScriptQueue.buffer = kNoEntry;
     status = STARTUPACTIVE != 0 ? road_.StatusText() : "Inactive";
   } else {
     const ScriptQueueEntry& head = ScriptQueue[1];

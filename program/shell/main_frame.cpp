@@ -52,6 +52,7 @@
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/dates.h"
 #include "runtime/events.h"
+#include "runtime/locale_formats.h"
 #include "runtime/pictures.h"
 #include "runtime/storage/transaction.h"
 #include "runtime/text_functions.h"
@@ -130,6 +131,9 @@ class MainFrame final : public WindowManager {
   int phase_ = 0;
   int animation_ = 0;
   std::int32_t clock_zone_day_ = 0;  // the day the date zone shows
+  // The minute (or second) the time zone shows, in the layouts it was made with.
+  std::int32_t clock_zone_shown_ = -1;
+  std::shared_ptr<const LocaleFormats> clock_zone_formats_;
   int busy_icon_ = 0;
   bool script_busy_ = false;
   bool previous_script_busy_ = false;
@@ -271,7 +275,16 @@ void MainFrame::FillClockZones() {
         3, std::string(ClipView(kWeekdays.substr(static_cast<std::size_t>(today % 7) * 9, 9))) +
                ", " + FORMAT(today, "@D3"));
   }
-  window().Status(4, FORMAT(CLOCK(), "@T7"));
+  // The time zone shows the locale's short time, which moves once a minute (once a second
+  // when it shows the seconds): formatted and set only then, or when the layouts change.
+  const std::int32_t now = CLOCK();
+  std::shared_ptr<const LocaleFormats> formats = CurrentLocaleFormats();
+  const std::int32_t shown =
+      LayoutShowsSeconds(formats->short_time) ? (now - 1) / 100 : (now - 1) / 6000;
+  if (shown == clock_zone_shown_ && formats == clock_zone_formats_) return;
+  clock_zone_shown_ = shown;
+  clock_zone_formats_ = std::move(formats);
+  window().Status(4, FORMAT(now, "@T7"));
 }
 
 void MainFrame::ApplyTrayRule() {

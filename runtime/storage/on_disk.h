@@ -1,5 +1,6 @@
-// The file on disk a table's stored file name stands for, found once per open burst: shared by
-// the table backends that keep their tables in the data folder (SQLite files and text files).
+// The file on disk a table's stored file name stands for, found once per open burst (and kept
+// while its folder is unchanged): shared by the table backends that keep their tables in the
+// data folder (SQLite files and text files).
 #pragma once
 
 #include <string>
@@ -20,7 +21,10 @@ struct OnDisk {
 
 // Within an open burst the tables that share a stored file name find their file once: the
 // name resolved on disk, found there and made canonical. A name that stands for no file now
-// is looked up again at the next open, as ResolveOnDisk does.
+// is looked up again at the next open, as ResolveOnDisk does. A file found while its folder had
+// stood still is found again by later bursts, on any thread, from what was found then, for as
+// long as a stat of the folder (one per burst) shows it unchanged: a window's thread opening
+// its table tree then looks for none of its files again.
 const OnDisk& FindOnDisk(const std::string& stored_path);
 
 // The file an OPEN of the table stored as `display` (parsed: `stored_path`, its file) finds

@@ -167,6 +167,12 @@ bool Connection::Idle() const {
 int Connection::SchemaVersion() {
   const std::uint64_t burst = CurrentOpenBurst();
   if (burst != 0 && burst == version_burst_) return burst_version_;
+  CommitStamp stamp;
+  const bool stamped = LastCommit(&stamp);
+  if (stamped && version_stamp_ == stamp && burst_version_ >= 0) {
+    version_burst_ = burst;
+    return burst_version_;
+  }
   sqlite3_stmt* q = Prepare("PRAGMA schema_version");
   if (!q) return -1;
   EndCursors();
@@ -174,6 +180,9 @@ int Connection::SchemaVersion() {
   sqlite3_reset(q);
   version_burst_ = version >= 0 ? burst : 0;
   burst_version_ = version;
+  // Taken before the read: a commit between the two moves the file's stamp away from this one.
+  version_stamp_.reset();
+  if (stamped && version >= 0) version_stamp_ = stamp;
   return version;
 }
 
@@ -293,6 +302,7 @@ void Connection::KeepSlotStatement(std::uint64_t owner, const std::string& table
 int Connection::Exec(const char* sql) {
   EndCursors();
   version_burst_ = 0;  // it may change the schema
+  version_stamp_.reset();
   return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
 }
 

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -191,6 +192,10 @@ class Connection {
   // The version as read in the open burst `version_burst_` (open_burst.h); 0: none to reuse.
   std::uint64_t version_burst_ = 0;
   int burst_version_ = -1;
+  // The file's commit stamp when `burst_version_` was read, if it could be told: while the
+  // stamp stays the same nothing was committed, so the schema is the one read then (a thread
+  // that takes a kept connection checks its tables without reading the file).
+  std::optional<CommitStamp> version_stamp_;
   int SchemaVersion();  // -1 when it cannot be read
   // The SQL of every index and table that has some, by name (a table's in lower case), as read
   // at schema version `schema_read_` (-1: not read).

@@ -74,6 +74,18 @@ TEST(LocaleFormats, ExpandLayout) {
   EXPECT_EQ(ExpandLayout("trailing %", m), "trailing %");
 }
 
+TEST(LocaleFormats, LayoutShowsSecondsFindsEveryFieldThatHoldsThem) {
+  const struct {
+    std::string_view layout;
+    bool seconds;
+  } cases[] = {
+      {"%H:%M", false},     {"%I:%M %p", false}, {"%R", false}, {"%H:%M:%S", true},
+      {"%-I:%M:%-S", true}, {"%T", true},        {"%r", true},  {"%%S %H", false},
+      {"100%", false},      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LayoutShowsSeconds(c.layout), c.seconds) << c.layout;
+}
+
 TEST(LocaleFormats, ScopedSettingIsRestored) {
   const auto before = CurrentLocaleFormats();
   {

@@ -3,9 +3,11 @@
 // made through the connection the burst reuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -187,6 +189,74 @@ TEST_F(StorageOpenBurst, AFolderLinkRepointedBetweenBurstsIsFollowed) {
   std::filesystem::remove("current");
   std::filesystem::create_directory_symlink("b", "current");
   EXPECT_EQ(RowsInBurst(linked), std::vector<std::string>{"2 in b"});
+}
+
+// A file found while its folder stood still is found again by later bursts (on any thread)
+// without looking for it, but only while the folder is unchanged: a file removed, replaced by
+// another, or a folder link pointed elsewhere after that is seen by the next burst.
+TEST_F(StorageOpenBurst, AFileFoundInAStillFolderIsLookedForAgainOnceTheFolderChanges) {
+  const auto make = [](const std::string& stored, std::int32_t id, const char* name) {
+    const TableDef def = MakeItemTable(stored + "\\!items");
+    File file(def);
+    ASSERT_EQ(file.Create(), 0);
+    ASSERT_EQ(file.Open(), 0);
+    SetItem(id, name);
+    ASSERT_EQ(file.Add(), 0);
+    file.Close();
+  };
+  struct Case {
+    const char* what;
+    std::string stored;            // the stored name the table is read by
+    std::function<void()> set_up;  // before the folder settles
+    std::function<void()> change;  // after the first read
+    std::vector<std::string> before, after;
+  };
+  const std::string gone = "open failed " + std::to_string(kFileNotFound);
+  const Case cases[] = {
+      {"removed",
+       "kept",
+       [&] { make("kept", 1, "one"); },
+       [] { std::filesystem::remove("kept.TPS"); },
+       {"1 one"},
+       {gone}},
+      {"replaced by another file",
+       "swapped",
+       [&] {
+         make("swapped", 1, "old");
+         std::filesystem::create_directory("aside");
+         make("aside/swapped", 2, "new");
+       },
+       [] { std::filesystem::rename("aside/swapped.TPS", "swapped.TPS"); },
+       {"1 old"},
+       {"2 new"}},
+      {"its folder link pointed elsewhere",
+       "here/linked",
+       [&] {
+         std::filesystem::create_directory("first");
+         std::filesystem::create_directory("second");
+         make("first/linked", 1, "first");
+         make("second/linked", 2, "second");
+         std::filesystem::create_directory_symlink("first", "here");
+       },
+       [] {
+         std::filesystem::remove("here");
+         std::filesystem::create_directory_symlink("second", "here");
+       },
+       {"1 first"},
+       {"2 second"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.set_up();
+    // Long enough for any later change to show in the folder's times (file_stamp.h).
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const TableDef def = MakeItemTable(c.stored + "\\!items");
+    File file(def);
+    EXPECT_EQ(RowsInBurst(file), c.before);
+    EXPECT_EQ(RowsInBurst(file), c.before);
+    c.change();
+    EXPECT_EQ(RowsInBurst(file), c.after);
+  }
 }
 
 // Names in one file may be spelled in different letter cases. A name the burst found no file

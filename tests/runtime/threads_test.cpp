@@ -1,6 +1,7 @@
 #include "runtime/threads.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -55,6 +56,45 @@ TEST(Threads, AStartedThreadIsWokenFromASparePrecededByNothing) {
   EXPECT_TRUE(parked_before);
   EXPECT_EQ(fresh, 3);
   EXPECT_EQ(ProcessTasks().size(), before);
+}
+
+// The woken spare is kept on its starter's processor only until its first turn: the procedure
+// runs with every processor the thread was allowed, also when the program was given only some.
+TEST(Threads, AStartedThreadRunsOnEveryProcessorItsStarterMayUse) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  std::vector<cpu_set_t> allowed{all};
+  if (CPU_COUNT(&all) > 2) {
+    // Two of the processors, as a program started under a narrowed set would have.
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+      if (CPU_ISSET(cpu, &all)) {
+        CPU_SET(cpu, &two);
+        ++taken;
+      }
+    }
+    allowed.push_back(two);
+  }
+  for (const cpu_set_t& given : allowed) {
+    std::optional<cpu_set_t> seen;
+    // Threads inherit the set of the thread that makes them: the run's threads get `given`.
+    std::thread run([&] {
+      ASSERT_EQ(sched_setaffinity(0, sizeof given, &given), 0);
+      RunProgram([&] {
+        CurrentEventQueue()->Wait(std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
+        const long t = START([&] {
+          cpu_set_t mine;
+          if (sched_getaffinity(0, sizeof mine, &mine) == 0) seen = mine;
+        });
+        while (ThreadAlive(t)) YIELD();
+      });
+    });
+    run.join();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(CPU_EQUAL(&*seen, &given))
+        << CPU_COUNT(&*seen) << " processors of " << CPU_COUNT(&given);
+  }
 }
 
 // A thread that has handed its spare over makes none as it next waits (that would keep it busy

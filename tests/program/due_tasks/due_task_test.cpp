@@ -12,6 +12,7 @@
 
 #include "datadll/dictionary/global_queues.h"
 #include "datadll/dictionary/globals.h"
+#include "runtime/locale_formats.h"
 #include "runtime/pictures.h"
 #include "runtime/storage/errors.h"
 #include "tests/program/due_task_fixture.h"
@@ -147,6 +148,32 @@ TEST_F(DueTaskTest, TheBarAndTheTipShowWhenTheNextTaskIsDueNotTheClock) {
       EXPECT_EQ(frame.tip.find(clock), std::string::npos) << clock;
     }
   }
+}
+
+// The check shows the same texts again while the next task stays as it was, and makes them
+// anew once the task is edited or the locale's time layout changes.
+TEST_F(DueTaskTest, TheBarAndTheTipFollowAnEditedTaskAndTheTimeLayout) {
+  const std::int32_t nine = 9 * 360000 + 1;
+  LocaleFormats layouts;
+  layouts.short_time = "%H:%M";
+  ScopedLocaleFormats twenty_four_hours(layouts);
+  AddTask(1, "Run Program", kDay + 3, nine).Description = "Water the plants";
+  const std::string due = ", due " + schedule.FormatDate(kDay + 3) + " ";
+  Tick();
+  EXPECT_EQ(frame.tip, "Varnodex - Water the plants" + due + "09:00");
+  Tick();
+  EXPECT_EQ(frame.status, "Next: Water the plants" + due + "09:00");
+
+  schedule.tasks[1].Description = "Water the ferns";
+  schedule.tasks[1].Time = nine + 30 * kMinute;
+  Tick();
+  EXPECT_EQ(frame.tip, "Varnodex - Water the ferns" + due + "09:30");
+
+  layouts.short_time = "%I:%M %p";
+  ScopedLocaleFormats twelve_hours(layouts);
+  Tick();
+  EXPECT_EQ(frame.tip, "Varnodex - Water the ferns" + due + "09:30 AM");
+  EXPECT_EQ(frame.status, "Next: Water the ferns" + due + "09:30 AM");
 }
 
 TEST_F(DueTaskTest, UndatedTasksArePassedOverAndTheNextIsShown) {

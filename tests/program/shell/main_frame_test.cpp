@@ -48,6 +48,7 @@
 #include "runtime/dates.h"
 #include "runtime/events.h"
 #include "runtime/ini_file.h"
+#include "runtime/locale_formats.h"
 #include "runtime/pictures.h"
 #include "runtime/storage/file.h"
 #include "runtime/threads.h"
@@ -341,6 +342,32 @@ TEST_F(MainFrameTest, TheDateZoneFollowsTheDayPastMidnight) {
                 "the time after midnight");
   EXPECT_TRUE(frame.Status(3).ends_with(test::Shown(day + 1))) << frame.Status(3);
   EXPECT_NE(frame.Status(3).substr(0, 3), before.substr(0, 3)) << "the weekday moves on too";
+}
+
+// The time zone shows the locale's short time: it moves when the minute does, not with every
+// tick, and at once to a layout the user changed (with the seconds, it moves every second).
+TEST_F(MainFrameTest, TheTimeZoneMovesWithTheMinuteAndFollowsTheLayout) {
+  const std::int32_t day = clock_.Today();
+  LocaleFormats minutes;
+  minutes.short_time = "%H:%M";
+  ScopedLocaleFormats short_time(minutes);
+  const auto shown_after_tick = [&](DriverWindow& frame, std::int32_t time) {
+    Locked([&] { clock_.Set(day, time); });
+    Tick(frame);
+    return frame.Status(4);
+  };
+  Locked([&] { clock_.Set(day, MakeTime(10, 15, 5)); });
+  DriverWindow frame = StartMain();
+  Tick(frame);
+  EXPECT_EQ(frame.Status(4), "10:15");
+  EXPECT_EQ(shown_after_tick(frame, MakeTime(10, 15, 59)), "10:15");
+  EXPECT_EQ(shown_after_tick(frame, MakeTime(10, 16, 0)), "10:16");
+
+  LocaleFormats seconds = minutes;
+  seconds.short_time = "%T";
+  ScopedLocaleFormats long_time(seconds);
+  EXPECT_EQ(shown_after_tick(frame, MakeTime(10, 16, 0)), "10:16:00");
+  EXPECT_EQ(shown_after_tick(frame, MakeTime(10, 16, 1)), "10:16:01");
 }
 
 TEST_F(MainFrameTest, TheHolidayAndCategoryListsOpenFromTheMenus) {
