@@ -3,15 +3,16 @@
 // Opening a table a connection checked before asks the file for its schema version, to see
 // that nothing changed its structure since; that read is a statement of its own, with a read
 // lock taken and dropped. While an OpenBurst lives on a thread, each connection reads the
-// version once and the other opens of the burst reuse it; a connection whose file shows no
-// commit since its last read (commit_stamp.h) takes the version it read then, in any burst. Nothing is missed that a single
+// version once and the other opens of the burst reuse it. Nothing is missed that a single
 // open would have caught: another connection's change in the middle of a burst is as late as
 // one made just after a single open's check, and the next burst (or open outside one) reads
-// the version again and checks anew every table recorded with an older one. The connections
-// the burst opens stay open until it ends (HoldUntilBurstEnds). A change through
-// the connection itself (a table made again) drops what it read at once. The file each table's
-// name stands for is found on disk and its path made canonical once a burst too, on the same
-// grounds; a name that stands for no file is looked up again.
+// the version again and checks anew every table recorded with an older one, unless the file's
+// commit stamp (commit_stamp.h) shows nothing committed since the last read, when the version
+// cannot have moved. The connections the burst opens stay open until it ends
+// (HoldUntilBurstEnds). A change through the connection itself (a table made again) drops what
+// it read at once. The file each table's name stands for is found on disk and its path made
+// canonical once a burst too, on the same grounds; a name that stands for no file is looked up
+// again.
 //
 // Bursts nest; the outermost one ends the reuse. Each burst has an id never used before, so a
 // version read in one burst is never taken for another, on this thread or any other.
