@@ -40,6 +40,7 @@
 #include "frontend/qt/rich_edit_view.h"
 #include "frontend/qt/ruler_view.h"
 #include "frontend/qt/sheet_tabs.h"
+#include "frontend/qt/status_zone_label.h"
 #include "frontend/qt/window_layout.h"
 #include "runtime/window/list_format.h"
 
@@ -389,9 +390,15 @@ void ApplyControlProp(WindowItem& item, const QWidget* window, Prop prop,
       // it), MinWidth lets it take spare width too. Either holds the window at least that wide.
       if (item.type == ControlType::StatusZone && w) {
         const long units = Number(value);
-        w->setMinimumWidth(units > 0 ? static_cast<int>(std::lround(
-                                           units * DialogCharWidth(w->fontMetrics()) / 4.0))
-                                     : 0);
+        const int pixels =
+            units > 0
+                ? static_cast<int>(std::lround(units * DialogCharWidth(w->fontMetrics()) / 4.0))
+                : 0;
+        if (auto* zone = dynamic_cast<StatusZoneLabel*>(w)) {
+          zone->SetLeastWidth(pixels);
+        } else {
+          w->setMinimumWidth(pixels);
+        }
         if (prop == Prop::Width)
           w->setSizePolicy(units > 0 ? QSizePolicy::Fixed : QSizePolicy::Preferred,
                            QSizePolicy::Preferred);

@@ -31,6 +31,28 @@
 #include "runtime/events.h"
 
 namespace vx::qt {
+namespace {
+
+// What each of the bar's zones (and its size grip) asks of its layout, in the order they
+// stand: shown or not, the sizes it wants and allows, and how it takes spare room.
+std::vector<long long> ZoneSizes(const QStatusBar& bar) {
+  std::vector<long long> sizes{bar.fontMetrics().height()};
+  for (const QObject* child : bar.children()) {
+    const auto* zone = qobject_cast<const QWidget*>(child);
+    if (!zone) continue;
+    const QSize hint = zone->sizeHint(), least = zone->minimumSizeHint();
+    const QSize low = zone->minimumSize(), high = zone->maximumSize();
+    const QSizePolicy policy = zone->sizePolicy();
+    sizes.insert(sizes.end(),
+                 {reinterpret_cast<std::intptr_t>(zone), zone->isHidden() ? 1 : 0, hint.width(),
+                  hint.height(), least.width(), least.height(), low.width(), low.height(),
+                  high.width(), high.height(), policy.horizontalPolicy(), policy.verticalPolicy(),
+                  policy.horizontalStretch(), policy.verticalStretch()});
+  }
+  return sizes;
+}
+
+}  // namespace
 
 QtWindow::QtWindow(long thread, int id, const std::map<Prop, std::string>& props)
     : thread_(thread), id_(id) {
@@ -129,6 +151,15 @@ void QtWindow::ReportEditDone(int number) {
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
   if (FreeEvent(watched, event)) return true;
+  if (event->type() == QEvent::LayoutRequest && qobject_cast<QStatusBar*>(watched)) {
+    // A zone asks for a layout whenever its text changes, and the bar answers every request by
+    // drawing itself and all its zones again: the clock's zone would have the whole bar drawn
+    // once a minute. When no zone asks for other room than at the last request the layout would
+    // come out the same, so the request is dropped and the zone draws its new text alone.
+    std::vector<long long> sizes = ZoneSizes(*static_cast<QStatusBar*>(watched));
+    if (sizes == zone_sizes_) return true;
+    zone_sizes_ = std::move(sizes);
+  }
   // The bar's least width follows its zones once its layout has taken the request (and so knows
   // the zones' new sizes). Telling the layout within the request would ask for another layout,
   // which would come back here: the bar would be laid out and drawn again without end.

@@ -120,7 +120,10 @@ class QtWindow final : public QMainWindow {
   int id_;
   bool shown_ = false;               // the model has shown it
   bool zones_width_queued_ = false;  // HoldStatusBarWidth is queued after a layout request
-  bool appeared_ = false;            // it is on the screen (or was meant to be)
+  // What the status bar's zones asked for in room when the bar last took a layout request
+  // (eventFilter); a request that finds the same is dropped.
+  std::vector<long long> zone_sizes_;
+  bool appeared_ = false;  // it is on the screen (or was meant to be)
   std::function<QWidget*()> owner_;
   QTimer* appear_timer_ = nullptr;
   QTimer* geometry_timer_ = nullptr;

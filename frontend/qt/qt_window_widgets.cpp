@@ -39,6 +39,7 @@
 #include "frontend/qt/qt_window.h"
 #include "frontend/qt/rich_edit_view.h"
 #include "frontend/qt/ruler_view.h"
+#include "frontend/qt/status_zone_label.h"
 #include "runtime/events.h"
 
 namespace vx::qt {
@@ -119,7 +120,7 @@ void QtWindow::MakeWidget(int number, Item& item, const ControlSnapshot& s) {
       // Each zone is a framed section of its own, so that the texts of neighbouring zones never
       // read as one line. A zone given a width keeps to it (ApplyControlProp); the others share
       // what is left.
-      auto* label = new QLabel(statusBar());
+      auto* label = new StatusZoneLabel(statusBar());
       label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       label->setIndent(label->fontMetrics().averageCharWidth() / 2 + 2);
       statusBar()->addWidget(label, 1);

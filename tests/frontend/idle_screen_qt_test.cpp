@@ -6,6 +6,8 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 
@@ -34,11 +36,15 @@ class EventCounter final : public QObject {
   explicit EventCounter(QWidget* watched) : watched_(watched) { watched->installEventFilter(this); }
   ~EventCounter() override { watched_->removeEventFilter(this); }
   int layouts = 0, paints = 0;
+  QRegion painted;  // what the paints covered, in the widget's own coordinates
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::LayoutRequest) ++layouts;
-    if (event->type() == QEvent::Paint) ++paints;
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      painted += static_cast<QPaintEvent*>(event)->region();
+    }
     return false;
   }
 
@@ -103,6 +109,75 @@ TEST(QtIdleScreen, AStatusBarAtRestIsNeitherLaidOutNorDrawnAgain) {
       EXPECT_EQ(counter.paints, 0);
       EXPECT_EQ(bar->minimumWidth(), bar->minimumSizeHint().width())
           << "the bar keeps the width its zones need after the text changed";
+    });
+  });
+  EXPECT_EQ(status, 0);
+}
+
+// The clock's zone of the frame above as it shows the next minute: a text of the width the zone
+// had is drawn in the zone alone, without the bar laid out or drawn again around it; a longer
+// text in the stretching zone still lays the bar out.
+void ClockFrame() {
+  Window w("Clock Frame");
+  w.Status(2).Set(Prop::MinWidth, 220);
+  w.Status(3).Set(Prop::Width, 72);
+  w.Status(4).Set(Prop::Width, 24);
+  w.Set(Prop::Frame, true);
+  w.Status(2, "No tasks pending");
+  w.Status(3, "Friday, DEC 11,2026");
+  w.Status(4, "02:35");
+  int step = 0;
+  w.Timer(100);  // after the window has been drawn and the test watches it
+  while (w.Accept()) {
+    if (EVENT() != EVENT_Timer) continue;
+    if (++step == 1) w.Status(4, "02:36");
+    if (step == 2) w.Status(2, "Next: a task with a long description, due DEC 12,2026 05:50");
+  }
+}
+
+TEST(QtIdleScreen, AZoneShowingATextOfItsOwnWidthIsDrawnAlone) {
+  REQUIRE_QT_DISPLAY();
+  const int status = RunAsUser(ClockFrame, [] {
+    qt::QtWindow* window = WaitShown("Clock Frame");
+    ASSERT_NE(window, nullptr);
+    std::this_thread::sleep_for(300ms);  // drawn whole once
+    QStatusBar* bar = nullptr;
+    QList<QLabel*> zones;
+    std::vector<std::unique_ptr<EventCounter>> counters;  // the bar, then its zones
+    OnGui([&] {
+      for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+      bar = window->statusBar();
+      zones = bar->findChildren<QLabel*>();
+      if (zones.size() != 4) return;
+      counters.push_back(std::make_unique<EventCounter>(bar));
+      for (QLabel* zone : zones) counters.push_back(std::make_unique<EventCounter>(zone));
+    });
+    ASSERT_EQ(zones.size(), 4);
+    const auto shows = [&](int zone, const char* prefix) {
+      WaitFor([&] {
+        bool shown = false;
+        OnGui([&] { shown = zones[zone]->text().startsWith(prefix); });
+        return shown;
+      });
+    };
+    shows(3, "02:36");
+    std::this_thread::sleep_for(200ms);
+    OnGui([&] {
+      for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+      // The bar draws only its background under the zone, which lets it show through.
+      EXPECT_TRUE(zones[3]->geometry().contains(counters[0]->painted.boundingRect()))
+          << "the bar drew beyond the clock's zone";
+      EXPECT_EQ(counters[2]->paints, 0) << "the next task's zone";
+      EXPECT_EQ(counters[3]->paints, 0) << "the date's zone";
+      EXPECT_GE(counters[4]->paints, 1) << "the clock's zone shows its new text";
+    });
+    shows(1, "Next:");
+    std::this_thread::sleep_for(200ms);
+    OnGui([&] {
+      for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+      counters.clear();
+      EXPECT_EQ(bar->minimumWidth(), bar->minimumSizeHint().width())
+          << "a longer text still widens the bar's least width";
     });
   });
   EXPECT_EQ(status, 0);

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -277,7 +278,8 @@ TEST(QtLayout, StatusZonesAreFramedSectionsAndOnlyTheOneWithoutAWidthStretches) 
         w.Status(2)
             .SetText("Next: Weekday standup at nine, due DEC 11,2026 09:00")
             .Set(Prop::MinWidth, 220);
-        w.Status(3).SetText("Thursday, DEC 10,2026").Set(Prop::Width, 100);
+        // The longest weekday's date in the width Main gives its date zone.
+        w.Status(3).SetText("Wednesday, SEP 30,2026").Set(Prop::Width, 72);
         w.Status(4).SetText("16:44").Set(Prop::Width, 36);
         while (w.Accept()) {
         }
@@ -305,9 +307,10 @@ TEST(QtLayout, StatusZonesAreFramedSectionsAndOnlyTheOneWithoutAWidthStretches) 
               EXPECT_GT(zone->x(), right) << "apart from the zone before";
               right = zone->geometry().right();
               EXPECT_LT(right, bar->width()) << "inside the bar";
-              EXPECT_GE(zone->contentsRect().width(),
-                        zone->fontMetrics().horizontalAdvance(zone->text()))
-                  << "the whole text shows";
+              EXPECT_GE(
+                  zone->contentsRect().width(),
+                  std::max(zone->indent(), 0) + zone->fontMetrics().horizontalAdvance(zone->text()))
+                  << "the whole text shows after its indent";
             }
           });
         };
