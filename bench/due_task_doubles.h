@@ -24,7 +24,9 @@ class BenchServices final : public TableScheduleServices {
   std::string FormatDate(std::int32_t date) override { return std::to_string(date); }
 };
 
-class QuietFrame final : public DueTaskFrame {
+// Main's side of the road with nothing shown; a benchmark that counts what the road posts
+// overrides PostEvent.
+class QuietFrame : public DueTaskFrame {
  public:
   void SetStatusText(std::string_view text, bool) override {
     benchmark::DoNotOptimize(text.size());

@@ -68,20 +68,12 @@ struct RowCounts {
 RowCounts g_count;
 
 // Main's side of the road: the refreshes it posts are counted, nothing is shown.
-class CountingFrame final : public DueTaskFrame {
+class CountingFrame final : public bench::QuietFrame {
  public:
   int refreshes = 0;
-  void SetStatusText(std::string_view text, bool) override {
-    benchmark::DoNotOptimize(text.size());
-  }
-  void SetTrayTip(std::string_view tip) override { benchmark::DoNotOptimize(tip.size()); }
-  void RestoreFrame() override {}
-  void StartTaskMessageThread(const TaskMessage&) override {}
-  void ShowModalMessage() override {}
   void PostEvent(int event, std::int32_t) override {
     if (event == EVENT_RefreshSchedule) ++refreshes;
   }
-  void ShowNotice(const MessageBoxRequest&) override {}
 };
 
 double ThreadCpuSeconds() {
