@@ -3,10 +3,13 @@
 # on it in a desktop session of its own (Xvfb, openbox, trayer), left to settle, then its user
 # and system time (utime + stime of /proc/PID/stat, every thread) and its threads' run time
 # (their schedstat, to the nanosecond) over 120 s of wall time.
-# Reported beside the aim of 0.05 %, and beside another tray scheduler measured the same way
+# Reported beside the aim of 0.01 %, and beside another tray scheduler measured the same way
 # when one is installed (kalarm on the PATH).
 # With BESIDE_BUILD set, the VX of that build dir runs at the same time on a data folder of its
 # own made the same way and is measured beside it ("beside"), so two builds meet the same load.
+# Always measured beside it too: bench_idle_floor ("floor"), a thread that only wakes once a
+# second on the runtime's own wait, which is what the machine charges any one-second tick; VX's
+# figure less the floor's is what VX does on its ticks.
 #   bench/idle_cpu.sh [BUILD_DIR] [DISPLAY_NUMBER]     (default build-rel, display 92)
 # Environment: IDLE_SECONDS (120), TASKS (10000), SETTLE_SECONDS (15), BESIDE_BUILD.
 set -euo pipefail
@@ -82,9 +85,14 @@ if [ -n "${BESIDE_BUILD:-}" ]; then
   start_vx "$(cd "$BESIDE_BUILD" && pwd)" "$work/beside"
   beside="${children[-1]}"
 fi
-echo "aim      idle CPU at most 0.05 % ($tasks tasks, ${seconds} s)"
+"$build/bin/bench_idle_floor" &
+children+=($!)
+floor="${children[-1]}"
+echo "aim      idle CPU at most 0.01 % ($tasks tasks, ${seconds} s)"
 measure VX "$vx" &
 measures=($!)
+measure floor "$floor" &
+measures+=($!)
 if [ -n "${BESIDE_BUILD:-}" ]; then
   measure beside "$beside" &
   measures+=($!)

@@ -22,6 +22,12 @@ add_link_options(LINKER:-z,now)
 # procedure linkage table that position-independent code otherwise assumes may be rebound.
 add_compile_options(-fno-semantic-interposition)
 
+# The data library is loaded with the program, never opened later, so its thread-local objects
+# (the record buffers, each thread's windows and connections) sit in the block every thread
+# gets at its start: reached at a fixed offset from the thread pointer rather than by a call
+# into the loader for each use, which the one-second tick and every list made hundreds of times.
+add_compile_options(-ftls-model=initial-exec)
+
 # Collects the sources of a layer folder. Every .cpp below the folder belongs to the layer,
 # so adding a file needs no edit of the build files.
 function(vx_collect_sources out dir)

@@ -58,9 +58,14 @@ class Queue {
   long Pointer() const { return pointer_; }
   // Result of the last operation that can fail: 0 or kQueueEntryNotFound.
   int ErrorCode() const { return error_; }
+  // How many operations took the buffer in (every Add and Put) or read an entry into it (Get):
+  // code fills the buffer only to hand it to one of them, so while this count stands the buffer
+  // holds what it held (a caller that cleared it need not clear it again).
+  unsigned long BufferUses() const { return buffer_uses_; }
 
   // Appends the buffer.
   int Add() {
+    ++buffer_uses_;
     entries_.push_back(buffer);
     pointer_ = Records();
     return error_ = 0;
@@ -68,6 +73,7 @@ class Queue {
 
   // Inserts the buffer at a 1-based position; positions past the end append, below 1 insert first.
   int Add(long position) {
+    ++buffer_uses_;
     position = std::clamp(position, 1L, Records() + 1);
     entries_.insert(entries_.begin() + (position - 1), buffer);
     pointer_ = position;
@@ -78,6 +84,7 @@ class Queue {
   // equals (so equal keys stay in the order they were added).
   template <class Less>
   int AddSorted(Less less) {
+    ++buffer_uses_;
     const auto at = std::upper_bound(entries_.begin(), entries_.end(), buffer, less);
     pointer_ = static_cast<long>(at - entries_.begin()) + 1;
     entries_.insert(at, buffer);
@@ -93,6 +100,7 @@ class Queue {
   // Reads the entry at a 1-based position into the buffer. Out of range: the buffer stays,
   // the pointer is cleared, result kQueueEntryNotFound.
   int Get(long position) {
+    ++buffer_uses_;
     if (position < 1 || position > Records()) {
       pointer_ = 0;
       return error_ = kQueueEntryNotFound;
@@ -122,6 +130,7 @@ class Queue {
 
   // Writes the buffer over the entry last read or added.
   int Put() {
+    ++buffer_uses_;
     if (pointer_ < 1 || pointer_ > Records()) return error_ = kQueueEntryNotFound;
     entries_[static_cast<std::size_t>(pointer_ - 1)] = buffer;
     return error_ = 0;
@@ -205,6 +214,7 @@ class Queue {
   std::vector<Record> entries_;
   long pointer_ = 0;
   int error_ = 0;
+  unsigned long buffer_uses_ = 0;
 };
 
 }  // namespace vx

@@ -47,7 +47,8 @@ void SYSTRAYCLASS::Prime() {
   NotifyIcon.id = static_cast<int>(IconId);
   NotifyIcon.callback_message = kCallbackMessage;
   NotifyIcon.icon = IconName;
-  NotifyIcon.tip = std::string(CutUtf8(ClipView(TipText), NotifyIconRecord::kTipBytes - 1));
+  // Into the room the record's texts have: the frame primes it every tick.
+  NotifyIcon.tip.assign(CutUtf8(ClipView(TipText), NotifyIconRecord::kTipBytes - 1));
 }
 
 int SYSTRAYCLASS::ADDICON(std::string_view tip, std::string_view icon) {
@@ -71,9 +72,10 @@ int SYSTRAYCLASS::CHANGETIP(std::string_view tip) {
 
 int SYSTRAYCLASS::Change(std::string& stored, std::string_view value, unsigned flags,
                          const std::function<void()>& modify) {
-  const std::string text = Stored(value);
+  // Compared and kept in place (a view of the stored text itself is kept whole by assign).
+  const std::string_view text = CutUtf8(ClipView(value), kCStringText);
   if (AlwaysRefresh == 0 && text == stored) return 1;
-  stored = text;
+  stored.assign(text);
   Prime();
   NotifyIcon.flags = flags;
   if (!tray_.Shown()) return 0;

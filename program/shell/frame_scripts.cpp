@@ -28,20 +28,29 @@ bool FrameScripts::UpdateScriptControls() {
 }
 
 void FrameScripts::UpdateFrameStatus(int animation_step) {
-  std::string status;
+  // The status is read where it stands while the scheduler waits, and made here only for a
+  // step or the mail's progress; a zone or picture given the text it shows already is not
+  // touched (the window model compares).
+  std::string built;
+  std::string_view status;
   if (ScriptQueue.Records() == 0) {
     // Cleared by a copy of an entry made once: making a new one fills each of its many text
     // fields in turn, a long stretch of code that the idle tick would go through every second.
-    static const ScriptQueueEntry kNoEntry{};
-    ScriptQueue.buffer = kNoEntry;
-    status = STARTUPACTIVE != 0 ? road_.StatusText() : "Inactive";
+    // Nor is the copy (some kilobytes) made again while nothing has used the buffer since.
+    if (buffer_cleared_at_ != ScriptQueue.BufferUses()) {
+      static const ScriptQueueEntry kNoEntry{};
+      ScriptQueue.buffer = kNoEntry;
+      buffer_cleared_at_ = ScriptQueue.BufferUses();
+    }
+    status = STARTUPACTIVE != 0 ? std::string_view(road_.StatusText()) : "Inactive";
   } else {
     const ScriptQueueEntry& head = ScriptQueue[1];
     const std::string description = DescribeScriptStep(head.SCR);
     const std::string due = FORMAT(head.DueTime, "@t7");
-    status = description.empty()
-                 ? head.SCR.Action.str() + " " + due
-                 : std::string(head.SCR.Action.clipped()) + " " + description + " " + due;
+    built = description.empty()
+                ? head.SCR.Action.str() + " " + due
+                : std::string(head.SCR.Action.clipped()) + " " + description + " " + due;
+    status = built;
   }
   // The mail's progress is taken once and shown for the whole tick, also when the status is
   // shown again after the step.
@@ -49,8 +58,11 @@ void FrameScripts::UpdateFrameStatus(int animation_step) {
     mail_progress_ = std::string(MAILPROGRESSTEXT.clipped()) + "...";
     MAILPROGRESSTEXT = "";
   }
-  status = mail_progress_ + status;
-  if (frame_.Status(2).TextValue() != status) frame_.Status(2, status);
+  if (!mail_progress_.empty()) {
+    built = mail_progress_ + std::string(status);
+    status = built;
+  }
+  frame_.Status(2, status);
 
   if (picture_ == 0) return;
   // The working picture turns through its seven frames while scripts run. While the scheduler
@@ -67,7 +79,7 @@ void FrameScripts::UpdateFrameStatus(int animation_step) {
   } else if (STARTUPACTIVE != 0) {
     picture = "~wrka.ico";
   }
-  if (frame_[picture_].TextValue() != picture) frame_[picture_].SetText(picture);
+  frame_[picture_].SetText(picture);
 }
 
 void FrameScripts::ShowTaskMessage(const TaskMessage& message) {

@@ -3,6 +3,7 @@
 // the tray's key-burst pictures, and the executor that runs one due step per tick.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,8 @@ class FrameScripts final : public ScriptFrame {
   bool scripts_active_ = false;
   bool scripts_were_active_ = false;
   std::string mail_progress_;  // "Sending Email..." while this tick shows it
+  // The script queue's buffer uses when this frame last cleared the buffer (none yet: never).
+  std::optional<unsigned long> buffer_cleared_at_;
 };
 
 }  // namespace vx

@@ -319,7 +319,7 @@ void MainFrame::TimerTick() {
 
   phase_ = phase_ >= 4 ? 1 : phase_ + 1;
   if (phase_ == 1) ApplyTrayRule();
-  title_text_ = std::string(PRODUCTNAME.clipped());
+  title_text_.assign(PRODUCTNAME.clipped());  // in the room the title had: no new string a tick
   if (STARTUPACTIVE != 0) {
     UpdateFrameTitle();
     switch (phase_) {
@@ -363,7 +363,7 @@ void MainFrame::UpdateFrameTitle() {
   if (window().GetNumber(Prop::Hide) != 0) SystemUnlocked = 0;
   if (SystemUnlocked != 0 && title_text_.find("(Unlocked)") == std::string::npos)
     title_text_ += " (Unlocked)";
-  if (window().Title() != ClipView(title_text_)) window().Title(ClipView(title_text_));
+  window().Title(ClipView(title_text_));  // the same title again changes nothing
 }
 
 void MainFrame::ShowTrayBusyIcon() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,40 @@ TEST(Queue, AddGetAndBufferLifecycle) {
   q.buffer.NAME = "Last";
   q.Add(99);  // past the end appends
   EXPECT_EQ(Names(q), (std::vector<std::string>{"First", "Z", "B", "Last"}));
+}
+
+// Every way the buffer is taken in or read into moves the count; walks, deletes, sorts and
+// frees leave it, as they leave the buffer.
+TEST(Queue, BufferUsesCountWhatTakesTheBufferInOrReadsIntoIt) {
+  Queue<Var> q;
+  unsigned long seen = q.BufferUses();
+  const auto moved = [&] {
+    const bool now_moved = q.BufferUses() != seen;
+    seen = q.BufferUses();
+    return now_moved;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool moves;
+  };
+  const std::vector<Step> steps = {
+      {"Add", [&] { AddVar(q, "B"); }, true},
+      {"Add at", [&] { q.Add(1); }, true},
+      {"AddBy", [&] { q.AddBy(&Var::NAME); }, true},
+      {"Get", [&] { q.Get(1); }, true},
+      {"Get out of range", [&] { q.Get(99); }, true},
+      {"Put", [&] { q.Put(); }, true},
+      {"GetBy", [&] { q.GetBy(&Var::NAME); }, true},
+      {"Delete", [&] { ASSERT_EQ(q.Delete(), 0); }, false},
+      {"walk", [&] { (void)q[1]; }, false},
+      {"SortBy", [&] { q.SortBy(&Var::NAME); }, false},
+      {"Free", [&] { q.Free(); }, false},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    EXPECT_EQ(moved(), step.moves) << step.what;
+  }
 }
 
 TEST(Queue, OutOfRangeIsEntryNotFoundAndDisarmsPutAndDelete) {

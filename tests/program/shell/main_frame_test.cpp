@@ -221,6 +221,19 @@ TEST_F(MainFrameTest, ARunningScriptShowsItsMarkItsStepAndTheWorkingPicture) {
   EXPECT_TRUE(frame.Control("Stop Scripts").Disabled());
   EXPECT_EQ(frame.Control("~wrka.ico").Text(), "~wrka.ico");  // idle, scheduler on: it stands still
   EXPECT_THROW(frame.Control("*"), std::exception);
+  Locked([] { EXPECT_TRUE(ScriptQueue.buffer.SCR.Action.blank()); });  // an empty queue's buffer
+
+  // A step queued, read back and taken off again between two ticks: the buffer is cleared
+  // again, though it was clear at the tick before.
+  Locked([] {
+    ScriptQueue.buffer.SCR.Action = "Pause";
+    ScriptQueue.Add();
+    ScriptQueue.Get(1);
+    ScriptQueue.Delete();
+    EXPECT_EQ(ScriptQueue.buffer.SCR.Action, "Pause");
+  });
+  Tick(frame);
+  Locked([] { EXPECT_TRUE(ScriptQueue.buffer.SCR.Action.blank()); });
 }
 
 TEST_F(MainFrameTest, TheTickRunsTheDueScriptStepThroughTheExecutor) {
