@@ -46,6 +46,7 @@ class MailStepTaskTest : public test::TempFolderTest {
   void TearDown() override {
     if (display_ != nullptr) XCloseDisplay(display_);
     test::CloseDataFiles();
+    test::TempFolderTest::TearDown();  // the folder goes, the environment comes back
   }
 
   // Starts VX on this folder's data (the data library loaded here is let go first), takes the

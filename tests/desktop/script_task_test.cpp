@@ -51,6 +51,8 @@ class ScriptTaskTest : public test::TempFolderTest {
   }
   void TearDown() override {
     if (display_ != nullptr) XCloseDisplay(display_);
+    test::CloseDataFiles();
+    test::TempFolderTest::TearDown();  // the folder goes, the environment comes back
   }
 
   // One step of task 1.

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "datadll/addons/addon_keys.h"
@@ -79,6 +82,14 @@ class TreeList : public ScratchDir {
     return out;
   }
 
+  // Ends the child process a death test runs this in, taking the scratch folder its own set-up
+  // made with it (the child never reaches the tear-down).
+  [[noreturn]] void EndChild(int code) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    std::_Exit(code);
+  }
+
   // Opens everything over the cycle and ends the process: 0 when Work's rows came out right.
   [[noreturn]] void OpenTheCycle() {
     alarm(20);
@@ -89,7 +100,7 @@ class TreeList : public ScratchDir {
       TaskBuffer().Small = static_cast<std::int16_t>(parent);
       TaskBuffer().Name = id == 30 ? "Ping" : "Pong";
       TaskBuffer().Amount = Decimal::FromUnits(0, 2);
-      if (tasks_.Insert() != 0) std::_Exit(3);
+      if (tasks_.Insert() != 0) EndChild(3);
     }
     Build();
     tree_.REFRESHTREE(1);
@@ -100,7 +111,7 @@ class TreeList : public ScratchDir {
     if (!ok) {
       for (const auto& line : shown) fprintf(stderr, "%s\n", line.c_str());
     }
-    std::_Exit(ok ? 0 : 1);
+    EndChild(ok ? 0 : 1);
   }
 
   TableDef group_def_, task_def_;
