@@ -8,9 +8,9 @@ namespace {
 
 constexpr std::size_t kCStringText = 255;  // a CSTRING(256) holds 255 bytes of text
 
-std::string Stored(std::string_view text) {
-  return std::string(CutUtf8(ClipView(text), kCStringText));
-}
+// What a text field of the record keeps of `text`: clipped, and cut to the field's room.
+std::string_view StoredView(std::string_view text) { return CutUtf8(ClipView(text), kCStringText); }
+std::string Stored(std::string_view text) { return std::string(StoredView(text)); }
 
 }  // namespace
 
@@ -73,7 +73,7 @@ int SYSTRAYCLASS::CHANGETIP(std::string_view tip) {
 int SYSTRAYCLASS::Change(std::string& stored, std::string_view value, unsigned flags,
                          const std::function<void()>& modify) {
   // Compared and kept in place (a view of the stored text itself is kept whole by assign).
-  const std::string_view text = CutUtf8(ClipView(value), kCStringText);
+  const std::string_view text = StoredView(value);
   if (AlwaysRefresh == 0 && text == stored) return 1;
   stored.assign(text);
   Prime();

@@ -593,10 +593,6 @@ void TellTasksUnreadable(DueTaskState& state, DueTaskFrame& frame, const TaskTab
   frame.ShowNotice(box);
 }
 
-}  // namespace
-
-namespace {
-
 // The bar's and the tip's texts for the task in SCH, made again only when what they are made
 // from has changed: the check runs every fourth second and finds the same task almost always.
 const NextTaskTexts& TextsForNextTask(NextTaskTexts& shown) {

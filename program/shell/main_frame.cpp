@@ -134,6 +134,7 @@ class MainFrame final : public WindowManager {
   // The minute (or second) the time zone shows, in the layouts it was made with.
   std::int32_t clock_zone_shown_ = -1;
   std::shared_ptr<const LocaleFormats> clock_zone_formats_;
+  bool clock_zone_seconds_ = false;  // those layouts' short time shows the seconds
   int busy_icon_ = 0;
   bool script_busy_ = false;
   bool previous_script_busy_ = false;
@@ -279,11 +280,14 @@ void MainFrame::FillClockZones() {
   // when it shows the seconds): formatted and set only then, or when the layouts change.
   const std::int32_t now = CLOCK();
   std::shared_ptr<const LocaleFormats> formats = CurrentLocaleFormats();
-  const std::int32_t shown =
-      LayoutShowsSeconds(formats->short_time) ? (now - 1) / 100 : (now - 1) / 6000;
-  if (shown == clock_zone_shown_ && formats == clock_zone_formats_) return;
+  if (formats != clock_zone_formats_) {
+    clock_zone_seconds_ = LayoutShowsSeconds(formats->short_time);
+    clock_zone_formats_ = std::move(formats);
+    clock_zone_shown_ = -1;  // shown in the old layout: set again
+  }
+  const std::int32_t shown = clock_zone_seconds_ ? (now - 1) / 100 : (now - 1) / 6000;
+  if (shown == clock_zone_shown_) return;
   clock_zone_shown_ = shown;
-  clock_zone_formats_ = std::move(formats);
   window().Status(4, FORMAT(now, "@T7"));
 }
 
