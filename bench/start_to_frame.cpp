@@ -2,7 +2,8 @@
 // its frame stands on the screen, on a folder it has opened before (BM_StartToFrame, with the
 // process's resident memory once it has settled into its idle tick) and on one it has never
 // opened (BM_FirstStartToFrame). Each figure is reported beside the aim it is held to
-// (start_goal_ms, rss_goal_MB). Argument: tasks in the table.
+// (start_goal_ms, rss_goal_MB), the time to the frame also as the median of the starts
+// (median_ms) beside their mean. Argument: tasks in the table.
 //
 // Runs on the display in $DISPLAY (bench/desktop_session.sh makes one with a window manager and
 // a tray host) and starts the VX beside this program, or the one $VX_PROGRAM names.
@@ -11,6 +12,7 @@
 // TASKS tasks, for bench/idle_cpu.sh.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,9 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <poll.h>
 
 #include "bench/task_folder.h"
 #include "datadll/dictionary/schedule_table.h"
@@ -63,29 +68,62 @@ double ResidentMb(pid_t pid) {
   return 0;
 }
 
+// The middle of the figures in milliseconds: one start that a busy machine held up moves the
+// mean (the benchmark's time) but not this.
+double MedianMs(std::vector<double> seconds) {
+  if (seconds.empty()) return 0;
+  std::sort(seconds.begin(), seconds.end());
+  const std::size_t middle = seconds.size() / 2;
+  const double median =
+      seconds.size() % 2 != 0 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
+  return median * 1000;
+}
+
 struct Started {
   pid_t pid = 0;
   double seconds_to_frame = 0;
 };
 
 // Starts VX on `folder` and waits for its frame (a shown window of the process titled
-// "Varnodex"), checking every millisecond.
+// "Varnodex"). The wait is told of every window put on the screen and reads only those: reading
+// the whole window tree over and over instead would keep the X server busy answering while the
+// program starts, and slow the very start it measures.
 Started StartVx(Display* display, const std::string& folder) {
+  const ::Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, False);  // listening before the program starts, so that no map is missed
   Started started;
   const auto begin = std::chrono::steady_clock::now();
   started.pid = test::StartWithoutSessionBus(Program(), {"Data=" + folder});
   if (started.pid == 0) throw std::runtime_error("cannot start " + Program());
+  // Windows mapped on the root since the start (a window manager's frames): a frame may be
+  // mapped a moment before the program's window inside it, so each is looked at again on every
+  // later event and every two milliseconds until the program's frame is found.
+  std::vector<::Window> mapped;
   const auto until = begin + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < until) {
-    const ::Window frame =
-        test::FindWindowTitled(display, DefaultRootWindow(display), "Varnodex", true);
-    if (frame && test::WindowProcess(display, frame) == started.pid) {
-      started.seconds_to_frame =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-      return started;
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == MapNotify) mapped.push_back(event.xmap.window);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const ::Window window : mapped) {
+      const ::Window frame = test::FindWindowTitled(display, window, "Varnodex", true);
+      if (frame && test::WindowProcess(display, frame) == started.pid) {
+        started.seconds_to_frame =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        XSelectInput(display, root, NoEventMask);
+        while (XPending(display) > 0) {
+          XEvent rest;
+          XNextEvent(display, &rest);
+        }
+        return started;
+      }
+    }
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, 2);
   }
+  XSelectInput(display, root, NoEventMask);
   int status = 0;
   test::EndWithin(started.pid, std::chrono::seconds(5), status);
   throw std::runtime_error("the frame did not appear within 30 s");
@@ -104,9 +142,11 @@ void BM_StartToFrame(benchmark::State& state) {
   // The first start stores the new database's settings; the measured ones find them.
   test::EndWithin(StartVx(display, folder).pid, std::chrono::seconds(20), status);
   double rss_total = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
     const Started started = StartVx(display, folder);
     state.SetIterationTime(started.seconds_to_frame);
+    seconds.push_back(started.seconds_to_frame);
     state.PauseTiming();
     std::this_thread::sleep_for(kSettle);
     rss_total += ResidentMb(started.pid);
@@ -114,6 +154,7 @@ void BM_StartToFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["rss_MB"] = rss_total / static_cast<double>(state.iterations());
+  state.counters["median_ms"] = MedianMs(seconds);
   state.counters["rss_goal_MB"] = kRssGoalMb;
   state.counters["start_goal_ms"] = kStartGoalMs;
   XCloseDisplay(display);
@@ -140,6 +181,7 @@ void BM_FirstStartToFrame(benchmark::State& state) {
   MakeTaskFolder(base / "made", static_cast<int>(state.range(0)));
   int status = 0;
   int made = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
     state.PauseTiming();
     const fs::path folder = base / ("first" + std::to_string(++made));
@@ -149,10 +191,12 @@ void BM_FirstStartToFrame(benchmark::State& state) {
     state.ResumeTiming();
     const Started started = StartVx(display, folder.string());
     state.SetIterationTime(started.seconds_to_frame);
+    seconds.push_back(started.seconds_to_frame);
     state.PauseTiming();
     test::EndWithin(started.pid, std::chrono::seconds(20), status);
     state.ResumeTiming();
   }
+  state.counters["median_ms"] = MedianMs(seconds);
   state.counters["start_goal_ms"] = kStartGoalMs;
   XCloseDisplay(display);
   std::error_code ec;

@@ -28,6 +28,30 @@ add_compile_options(-fno-semantic-interposition)
 # into the loader for each use, which the one-second tick and every list made hundreds of times.
 add_compile_options(-ftls-model=initial-exec)
 
+# The functions the idle one-second tick runs sit side by side in the program and the data
+# library (cmake/tick_functions_*.txt, written by bench/tick_functions.sh): a tick after a second
+# asleep then reaches its code through a dozen pages rather than forty-odd scattered ones, each
+# a miss in the processor's caches and address translation. The linker orders functions by name
+# only when each has a section of its own and the linker can sort them (lld); with another
+# linker the layout is the default one and nothing else changes.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" VX_HAVE_LLD)
+if(VX_HAVE_LLD)
+  add_compile_options(-ffunction-sections)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# Lays out the target's tick functions together (see above). A listed name the build no longer
+# has is skipped without a word: a stale list costs only the layout.
+function(vx_tick_layout target)
+  if(VX_HAVE_LLD)
+    set(_order ${PROJECT_SOURCE_DIR}/cmake/tick_functions_${target}.txt)
+    target_link_options(${target} PRIVATE LINKER:--symbol-ordering-file=${_order}
+                        LINKER:--no-warn-symbol-ordering)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_order})
+  endif()
+endfunction()
+
 # Collects the sources of a layer folder. Every .cpp below the folder belongs to the layer,
 # so adding a file needs no edit of the build files.
 function(vx_collect_sources out dir)

@@ -4,6 +4,8 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config ccache git clang clang-format libclang-rt-14-dev
+  # The linker that lays the one-second tick's functions out together (cmake/VxTarget.cmake).
+  lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev qt6-base-dev libcurl4-openssl-dev libx11-dev libxtst-dev
   xvfb xauth openbox trayer xdg-utils desktop-file-utils xclip

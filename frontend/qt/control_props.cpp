@@ -121,6 +121,8 @@ void ApplyText(WindowItem& item, const QString& text) {
     if (text != "-") item.action->setText(text);
   } else if (item.type == ControlType::Image) {
     static_cast<QLabel*>(w)->setPixmap(NamedIcon(text.toStdString()).pixmap(32, 32));
+  } else if (auto* zone = dynamic_cast<StatusZoneLabel*>(w)) {
+    zone->SetZoneText(text);
   } else if (auto* label = qobject_cast<QLabel*>(w)) {
     label->setText(text);
   } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
@@ -396,12 +398,13 @@ void ApplyControlProp(WindowItem& item, const QWidget* window, Prop prop,
                 : 0;
         if (auto* zone = dynamic_cast<StatusZoneLabel*>(w)) {
           zone->SetLeastWidth(pixels);
+          if (prop == Prop::Width) zone->SetKeptToWidth(units > 0);
         } else {
           w->setMinimumWidth(pixels);
+          if (prop == Prop::Width)
+            w->setSizePolicy(units > 0 ? QSizePolicy::Fixed : QSizePolicy::Preferred,
+                             QSizePolicy::Preferred);
         }
-        if (prop == Prop::Width)
-          w->setSizePolicy(units > 0 ? QSizePolicy::Fixed : QSizePolicy::Preferred,
-                           QSizePolicy::Preferred);
       }
       break;
     case Prop::Wizard:

@@ -152,10 +152,11 @@ void QtWindow::ReportEditDone(int number) {
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
   if (FreeEvent(watched, event)) return true;
   if (event->type() == QEvent::LayoutRequest && qobject_cast<QStatusBar*>(watched)) {
-    // A zone asks for a layout whenever its text changes, and the bar answers every request by
-    // drawing itself and all its zones again: the clock's zone would have the whole bar drawn
-    // once a minute. When no zone asks for other room than at the last request the layout would
-    // come out the same, so the request is dropped and the zone draws its new text alone.
+    // A zone that may change size asks for a layout whenever its text changes (one kept to its
+    // width asks none while its size holds: StatusZoneLabel), and the bar answers every request
+    // by drawing itself and all its zones again. When no zone asks for other room than at the
+    // last request the layout would come out the same, so the request is dropped and the zone
+    // draws its new text alone.
     std::vector<long long> sizes = ZoneSizes(*static_cast<QStatusBar*>(watched));
     if (sizes == zone_sizes_) return true;
     zone_sizes_ = std::move(sizes);

@@ -115,8 +115,8 @@ TEST(QtIdleScreen, AStatusBarAtRestIsNeitherLaidOutNorDrawnAgain) {
 }
 
 // The clock's zone of the frame above as it shows the next minute: a text of the width the zone
-// had is drawn in the zone alone, without the bar laid out or drawn again around it; a longer
-// text in the stretching zone still lays the bar out.
+// had is drawn in the zone alone, without the bar or the window laid out or drawn again around
+// it; a longer text in the stretching zone still lays the bar out.
 void ClockFrame() {
   Window w("Clock Frame");
   w.Status(2).Set(Prop::MinWidth, 220);
@@ -144,11 +144,13 @@ TEST(QtIdleScreen, AZoneShowingATextOfItsOwnWidthIsDrawnAlone) {
     QStatusBar* bar = nullptr;
     QList<QLabel*> zones;
     std::vector<std::unique_ptr<EventCounter>> counters;  // the bar, then its zones
+    std::unique_ptr<EventCounter> whole;                  // the window
     OnGui([&] {
       for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
       bar = window->statusBar();
       zones = bar->findChildren<QLabel*>();
       if (zones.size() != 4) return;
+      whole = std::make_unique<EventCounter>(window);
       counters.push_back(std::make_unique<EventCounter>(bar));
       for (QLabel* zone : zones) counters.push_back(std::make_unique<EventCounter>(zone));
     });
@@ -170,12 +172,15 @@ TEST(QtIdleScreen, AZoneShowingATextOfItsOwnWidthIsDrawnAlone) {
       EXPECT_EQ(counters[2]->paints, 0) << "the next task's zone";
       EXPECT_EQ(counters[3]->paints, 0) << "the date's zone";
       EXPECT_GE(counters[4]->paints, 1) << "the clock's zone shows its new text";
+      EXPECT_EQ(counters[0]->layouts, 0) << "the bar was laid out for the clock's new minute";
+      EXPECT_EQ(whole->layouts, 0) << "the window was laid out for the clock's new minute";
     });
     shows(1, "Next:");
     std::this_thread::sleep_for(200ms);
     OnGui([&] {
       for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
       counters.clear();
+      whole.reset();
       EXPECT_EQ(bar->minimumWidth(), bar->minimumSizeHint().width())
           << "a longer text still widens the bar's least width";
     });
