@@ -115,7 +115,7 @@ class MainFrame final : public WindowManager {
   bool AgreeToMaintenance();
   void StartMaintenance();
   void Press(int control) { window().Post(EVENT_Accepted, control); }
-  MainTickSteps Steps();
+  MainTickSteps WithOwnSteps(MainTickSteps steps);  // the empty steps filled with the program's
 
   WindowProcedureScope scope_;
   MainMenus menus_;
@@ -135,6 +135,7 @@ class MainFrame final : public WindowManager {
   std::int32_t clock_zone_shown_ = -1;
   std::shared_ptr<const LocaleFormats> clock_zone_formats_;
   bool clock_zone_seconds_ = false;  // those layouts' short time shows the seconds
+  MainTickSteps own_steps_;          // the program's own, made at the first tick
   int busy_icon_ = 0;
   bool script_busy_ = false;
   bool previous_script_busy_ = false;
@@ -299,9 +300,7 @@ void MainFrame::ApplyTrayRule() {
   }
 }
 
-MainTickSteps MainFrame::Steps() {
-  MainTickSteps steps;
-  if (const MainServices* installed = InstalledMainServices()) steps = installed->steps;
+MainTickSteps MainFrame::WithOwnSteps(MainTickSteps steps) {
   if (!steps.capture_clipboard) steps.capture_clipboard = CaptureClipboard;
   if (!steps.advance_warnings) steps.advance_warnings = CheckAdvanceWarnings;
   if (!steps.remove_history) steps.remove_history = RemoveHistory;
@@ -314,7 +313,16 @@ MainTickSteps MainFrame::Steps() {
 }
 
 void MainFrame::TimerTick() {
-  const MainTickSteps steps = Steps();
+  // The program's own steps are made once, or the tick would build and drop six callables
+  // every second; installed ones are read at every tick, since a test may change them.
+  MainTickSteps installed_steps;
+  const MainServices* installed = InstalledMainServices();
+  if (installed) {
+    installed_steps = WithOwnSteps(installed->steps);
+  } else if (!own_steps_.check_next_task) {
+    own_steps_ = WithOwnSteps({});
+  }
+  const MainTickSteps& steps = installed ? installed_steps : own_steps_;
   animation_ = animation_ >= 7 ? 1 : animation_ + 1;
   previous_script_busy_ = script_busy_;
   script_busy_ = false;

@@ -16,19 +16,24 @@ constexpr int kInitByte = 12;
 
 }  // namespace
 
-bool ReadCommitStamp(sqlite3* db, std::uint64_t connection, CommitStamp* out) {
+const volatile void* LogIndexOf(sqlite3* db) {
   sqlite3_file* file = nullptr;
   if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file)
-    return false;
+    return nullptr;
   const sqlite3_io_methods* methods = file->pMethods;
-  if (!methods || methods->iVersion < 2 || !methods->xShmMap) return false;
+  if (!methods || methods->iVersion < 2 || !methods->xShmMap) return nullptr;
   // The region is already mapped once the connection has read the file in this mode: SQLite
   // hands back its own mapping (bExtend 0: nothing is made when there is none).
   volatile void* region = nullptr;
-  if (methods->xShmMap(file, 0, kRegionBytes, 0, &region) != SQLITE_OK || !region) return false;
+  if (methods->xShmMap(file, 0, kRegionBytes, 0, &region) != SQLITE_OK) return nullptr;
+  return region;
+}
+
+bool ReadCommitStamp(const volatile void* log_index, std::uint64_t connection, CommitStamp* out) {
+  if (!log_index) return false;
   std::array<std::uint32_t, 12> first{};
   std::array<std::uint32_t, 12> second{};
-  const volatile unsigned char* bytes = static_cast<const volatile unsigned char*>(region);
+  const volatile unsigned char* bytes = static_cast<const volatile unsigned char*>(log_index);
   std::atomic_thread_fence(std::memory_order_acquire);
   // Copied through the volatile pointer byte by byte: another process may be writing it.
   auto copy = [&](int offset, std::array<std::uint32_t, 12>& into) {

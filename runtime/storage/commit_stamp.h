@@ -29,8 +29,15 @@ struct CommitStamp {
   friend bool operator==(const CommitStamp&, const CommitStamp&) = default;
 };
 
-// Reads the stamp of `db`'s main file into `out`, `connection` being the serial number of the
-// connection that owns `db`. False when it cannot be told (see above).
-bool ReadCommitStamp(sqlite3* db, std::uint64_t connection, CommitStamp* out);
+// The log index of `db`'s main file as SQLite has mapped it; null when it is not mapped (not in
+// write-ahead-log mode, or nothing read yet). SQLite keeps it where it first mapped it for as
+// long as the connection stays open in that mode, so a connection looks it up once: the look-up
+// takes the connection's locks and walks SQLite's shared-memory bookkeeping, which after a
+// second asleep costs the tick more than the stamp itself.
+const volatile void* LogIndexOf(sqlite3* db);
+
+// Reads the stamp of the log index `log_index` (from LogIndexOf) into `out`, `connection` being
+// the serial number of the connection it belongs to. False when it cannot be told (see above).
+bool ReadCommitStamp(const volatile void* log_index, std::uint64_t connection, CommitStamp* out);
 
 }  // namespace vx::storage

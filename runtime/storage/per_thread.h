@@ -20,9 +20,19 @@ inline std::uint64_t NextObjectId() {
 template <class T>
 class PerThread {
  public:
+  // A thread works on one object at a time for a while (a walk, the tick's look at a file):
+  // the value it asked for last is kept at hand, so that asking again reads no hash, bucket
+  // or node of the map, three reads from memory that a thread just woken pays each. A value
+  // stays where the map put it, since none is ever erased.
   T& get() const {
+    thread_local std::uint64_t last_id = 0;
+    thread_local T* last_value = nullptr;
+    if (last_id == id_) return *last_value;
     thread_local std::unordered_map<std::uint64_t, T> values;
-    return values[id_];
+    T& value = values[id_];
+    last_id = id_;
+    last_value = &value;
+    return value;
   }
   std::uint64_t id() const { return id_; }
 

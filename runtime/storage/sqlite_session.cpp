@@ -261,7 +261,8 @@ int Connection::DataVersion(std::int64_t* version) {
 
 bool Connection::LastCommit(CommitStamp* out) const {
   if (read_only_ || in_txn_ || sqlite3_get_autocommit(db_) == 0) return false;
-  return ReadCommitStamp(db_, serial_, out);
+  if (!log_index_) log_index_ = LogIndexOf(db_);
+  return ReadCommitStamp(log_index_, serial_, out);
 }
 
 void NoteFileChanged(const std::string& path) {
@@ -303,6 +304,7 @@ int Connection::Exec(const char* sql) {
   EndCursors();
   version_burst_ = 0;  // it may change the schema
   version_stamp_.reset();
+  log_index_ = nullptr;  // or the journal mode, which maps and unmaps the log index
   return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
 }
 

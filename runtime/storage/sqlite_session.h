@@ -172,6 +172,7 @@ class Connection {
   dev_t device_ = 0;
   ino_t inode_ = 0;
   sqlite3_vfs* vfs_ = nullptr;
+  mutable const volatile void* log_index_ = nullptr;  // read for stamps, looked up at the first
   bool proven_ = false;
   std::uint64_t counted_ = 0;
   // Tables checked against the schema, by engine object and table, with the schema version.

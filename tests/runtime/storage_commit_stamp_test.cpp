@@ -3,6 +3,7 @@
 // or another program's. It is not told where it would mislead (a table not open here).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 #include "runtime/storage/commit_stamp.h"
@@ -58,6 +59,29 @@ TEST_F(StorageCommitStamp, StaysWhileNothingIsCommittedAndMovesWithEveryCommit) 
   const CommitStamp other_program = StampAfterWalk(file);
   EXPECT_NE(other_program, other_thread);
   EXPECT_EQ(StampAfterWalk(file), other_program);
+  file.Close();
+}
+
+// The log index is found once for a connection and read at every stamp after: a log that
+// another program checkpoints and starts afresh, round after round, is still told through it.
+TEST_F(StorageCommitStamp, FollowsALogThatAnotherProgramStartsAfresh) {
+  const TableDef def = MakeItemTable("fresh\\!items");
+  File file(def);
+  ASSERT_EQ(file.Create(), 0);
+  ASSERT_EQ(file.Open(), 0);
+  for (std::int32_t id = 1; id <= 4; ++id) {
+    SetItem(id, "item");
+    ASSERT_EQ(file.Add(), 0);
+  }
+  CommitStamp stamp = StampAfterWalk(file);
+  for (int id = 1; id <= 4; ++id) {
+    RawExec("fresh.TPS", "PRAGMA wal_checkpoint(TRUNCATE)");
+    RawExec("fresh.TPS", ("DELETE FROM items WHERE Id = " + std::to_string(id)).c_str());
+    const CommitStamp next = StampAfterWalk(file);
+    EXPECT_NE(next, stamp) << "after deleting " << id;
+    EXPECT_EQ(StampAfterWalk(file), next) << "after deleting " << id;
+    stamp = next;
+  }
   file.Close();
 }
 
