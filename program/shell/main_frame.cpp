@@ -135,7 +135,9 @@ class MainFrame final : public WindowManager {
   std::int32_t clock_zone_shown_ = -1;
   std::shared_ptr<const LocaleFormats> clock_zone_formats_;
   bool clock_zone_seconds_ = false;  // those layouts' short time shows the seconds
-  MainTickSteps own_steps_;          // the program's own, made at the first tick
+  // The program's own, made with the frame: the tick would otherwise build and drop six
+  // callables every second.
+  MainTickSteps own_steps_ = WithOwnSteps({});
   int busy_icon_ = 0;
   bool script_busy_ = false;
   bool previous_script_busy_ = false;
@@ -313,15 +315,10 @@ MainTickSteps MainFrame::WithOwnSteps(MainTickSteps steps) {
 }
 
 void MainFrame::TimerTick() {
-  // The program's own steps are made once, or the tick would build and drop six callables
-  // every second; installed ones are read at every tick, since a test may change them.
-  MainTickSteps installed_steps;
+  // Installed steps are read at every tick, since a test may change them.
   const MainServices* installed = InstalledMainServices();
-  if (installed) {
-    installed_steps = WithOwnSteps(installed->steps);
-  } else if (!own_steps_.check_next_task) {
-    own_steps_ = WithOwnSteps({});
-  }
+  const MainTickSteps installed_steps =
+      installed ? WithOwnSteps(installed->steps) : MainTickSteps{};
   const MainTickSteps& steps = installed ? installed_steps : own_steps_;
   animation_ = animation_ >= 7 ? 1 : animation_ + 1;
   previous_script_busy_ = script_busy_;
