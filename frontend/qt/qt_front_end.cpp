@@ -113,6 +113,21 @@ QWidget* QtFrontEnd::OwnerOf(long thread, int window) const {
   return active && active != Window(window) ? active : nullptr;
 }
 
+bool QtFrontEnd::FrameOnItsWay() const {
+  for (const auto& [id, w] : windows_) {
+    if (w && w->IsFrame() && w->WaitsToAppear()) return true;
+  }
+  return false;
+}
+
+void QtFrontEnd::AppearAfterFrame() {
+  std::vector<int> waiting;
+  waiting.swap(after_frame_);
+  for (int id : waiting) {
+    if (QtWindow* w = Window(id)) w->Appear();
+  }
+}
+
 void QtFrontEnd::Apply(const ModelMessage& m) {
   using Kind = ModelMessage::Kind;
   QtWindow* window = Window(m.window);
@@ -122,6 +137,14 @@ void QtFrontEnd::Apply(const ModelMessage& m) {
       auto* w = new QtWindow(m.thread, m.window,
                              m.snapshot ? m.snapshot->props : std::map<Prop, std::string>{});
       windows_[m.window] = w;
+      // The windows that waited appear on the next turn of the loop, after the frame's own
+      // requests have gone to the display.
+      connect(
+          w, &QtWindow::Appeared, this,
+          [this, id = m.window] {
+            if (QtWindow* shown = Window(id); shown && shown->IsFrame()) AppearAfterFrame();
+          },
+          Qt::QueuedConnection);
       open_by_thread_[m.thread].push_back(m.window);
       UpdateModality(m.thread);
       break;
@@ -152,11 +175,17 @@ void QtFrontEnd::Apply(const ModelMessage& m) {
       if (window) window->SetRows(m.control, m.rows);
       break;
     case Kind::ThreadIdle:
-      // The thread has set its windows up: those waiting to appear do; a drop list waiting for
-      // the thread to take its EVENT_DroppingDown opens.
+      // The thread has set its windows up: those waiting to appear do (another thread's window
+      // after the frame, while the frame is still on its way); a drop list waiting for the
+      // thread to take its EVENT_DroppingDown opens.
       for (int id : open_by_thread_[m.thread]) {
         if (QtWindow* w = Window(id)) {
-          w->Appear();
+          if (!w->IsFrame() && w->WaitsToAppear() && FrameOnItsWay()) {
+            if (std::find(after_frame_.begin(), after_frame_.end(), id) == after_frame_.end())
+              after_frame_.push_back(id);
+          } else {
+            w->Appear();
+          }
           w->ThreadWaits(m.tag);
         }
       }

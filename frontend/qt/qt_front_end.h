@@ -59,11 +59,18 @@ class QtFrontEnd final : public QObject, public FrontEnd {
   void Forget(const std::shared_ptr<Request>& request);
   void UpdateModality(long thread);
   QWidget* OwnerOf(long thread, int window) const;
+  // Whether the main frame has been shown by the program but is not on the screen yet.
+  bool FrameOnItsWay() const;
+  // Shows the windows that waited for the frame (after_frame_).
+  void AppearAfterFrame();
   void WatchForTrayHost();
   void ShowIconsInNewTrayHost();
 
   std::map<int, QPointer<QtWindow>> windows_;
   std::map<long, std::vector<int>> open_by_thread_;  // in opening order; the newest takes input
+  // Windows of other threads ready to appear while the frame was on its way: they appear over it
+  // once it stands, rather than before it, on their own.
+  std::vector<int> after_frame_;
   std::map<int, TrayEntry> trays_;
   // Hears tray hosts start, from the first icon that found none on.
   std::unique_ptr<platform::TrayHostWatch> tray_host_watch_;

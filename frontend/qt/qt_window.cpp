@@ -317,6 +317,7 @@ void QtWindow::Appear() {
     }
   }
   applying_ = false;
+  emit Appeared();  // windows waiting for this one may appear over it now
 }
 
 void QtWindow::CopyPicture(int control) {

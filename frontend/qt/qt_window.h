@@ -53,6 +53,8 @@ class QtWindow final : public QMainWindow {
   void ShowFirst(std::function<QWidget*()> owner);
   // Shows a window waiting to appear now (its thread waits for events or asks a question).
   void Appear();
+  // The model has shown the window but it is not on the screen yet.
+  bool WaitsToAppear() const { return shown_ && !appeared_; }
   // Restored and raised with the keyboard, unless it is the active window already.
   void BringToFront();
   // The window's thread waits for events, having taken every input up to `tag`: a drop list
@@ -71,6 +73,10 @@ class QtWindow final : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+
+ signals:
+  // The window has just appeared (or, hidden, would have).
+  void Appeared();
 
  private:
   using Item = WindowItem;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "frontend/qt/display_probe.h"
+#include "frontend/qt/first_drawing.h"
 #include "frontend/qt/headless_front_end.h"
 #include "frontend/qt/page_painter.h"
 #include "frontend/qt/qt_front_end.h"
@@ -164,6 +166,8 @@ int RunWithQt(int argc, char** argv, std::function<void()> main_procedure,
     if (!run.ended) platform::SessionEnd();
   });
 
+  // The loop's first turn, while the program opens its tables before its first window.
+  QTimer::singleShot(0, &app, PrepareFirstDrawing);
   run.runtime = std::thread([&run, &app, main_procedure] {
     try {
       RunProgram(main_procedure);

@@ -370,6 +370,48 @@ TEST(QtFrontEnd, AFrameShowsMenusTabsAndQuestionsAndReportsMinimising) {
   EXPECT_EQ(status, 0);
 }
 
+// A window another thread has ready while the frame is still being set up waits for the frame:
+// it appears after it, centred over it, rather than first and alone in the middle of the screen.
+void EarlyWindow() {
+  Window w("Early Window");
+  w.Button("&Close");
+  while (w.Accept()) {
+  }
+}
+
+void FrameSlowToSettle() {
+  Window frame("Slow Frame");
+  frame.Set(Prop::Frame, true);
+  frame.Set(Prop::X, 40L).Set(Prop::Y, 60L).Set(Prop::Width, 600L).Set(Prop::Height, 400L);
+  frame.Button("&Run");
+  frame.Open();
+  START(EarlyWindow);
+  SleepFor(100ms);  // the other thread opens its window and waits first
+  while (frame.Accept()) {
+  }
+}
+
+TEST(QtFrontEnd, AWindowReadyBeforeTheFrameAppearsOverItOnceItStands) {
+  REQUIRE_QT_DISPLAY();
+  const int status = RunAsUser(FrameSlowToSettle, [] {
+    qt::QtWindow* early = WaitShown("Early Window");
+    ASSERT_NE(early, nullptr);
+    QPoint early_centre, frame_centre;
+    bool frame_shown = false;
+    OnGui([&] {
+      qt::QtWindow* frame = ShownWindow("Slow Frame");
+      frame_shown = frame != nullptr;
+      if (frame) frame_centre = frame->geometry().center();
+      early_centre = early->geometry().center();
+    });
+    ASSERT_TRUE(frame_shown) << "the frame stands before the window that waited for it";
+    EXPECT_LE((early_centre - frame_centre).manhattanLength(), 2)
+        << "centred over the frame at " << frame_centre.x() << "," << frame_centre.y()
+        << ", not at " << early_centre.x() << "," << early_centre.y();
+  });
+  EXPECT_EQ(status, 0);
+}
+
 // A drop list of colours shows a sample of each colour beside its name; an item without one
 // shows none.
 TEST(QtFrontEnd, ADropListShowsTheColourSampleOfEachItem) {
