@@ -109,6 +109,7 @@ inline constexpr int EVENT_TrayRecreate = 1093;
 inline constexpr int EVENT_ReloadHotKeys = 1097;
 inline constexpr int EVENT_StopScripts = 1103;
 inline constexpr int EVENT_RefreshMessages = 1104;  // on the message list's thread
+inline constexpr int EVENT_DayChanged = 1105;       // on a task list's thread: a new day began
 inline constexpr int EVENT_HotKeyPressed = 1810;
 inline constexpr int EVENT_QueryEndSession = 1041;
 inline constexpr int EVENT_EndSession = 1046;

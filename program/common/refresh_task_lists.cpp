@@ -16,4 +16,9 @@ void RefreshTaskLists(long except) {
   }
 }
 
+void TellTaskListsTheDayChanged() {
+  for (const BROWSESCHEDULETHREADQUEUE_RECORD& entry : BROWSESCHEDULETHREADQUEUE)
+    POST(EVENT_DayChanged, 0, entry.BROWSESCHEDULETHREAD);
+}
+
 }  // namespace vx

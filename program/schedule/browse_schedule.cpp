@@ -54,7 +54,6 @@ class ScheduleWindow final : public TaskListWindow {
 void ScheduleWindow::Build() {
   Window& w = window();
   w.Icon("timedate.ico");
-  w.Timer(1000);  // every ten seconds: the day may have changed
   // The tabs choose the view; the list below them shows it. A tab's own button stands first in
   // the button row while its tab is shown.
   Control& sheet = w.Sheet();

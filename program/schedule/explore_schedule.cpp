@@ -62,7 +62,6 @@ class ExploreWindow final : public TaskListWindow {
 void ExploreWindow::Build() {
   Window& w = window();
   w.Icon("timedate.ico");
-  w.Timer(1000);  // every ten seconds: the day may have changed
   Control& filters = w.Group("F&ilters");
   filters.Arrange(Arrangement::Row);
   day_text_ = filters.String(day_display_, "@s40").Hide();

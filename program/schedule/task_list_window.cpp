@@ -342,7 +342,9 @@ Level TaskListWindow::TakeWindowEvent() {
       Reset(true);
       view_.changed_rows_only = false;
       break;
-    case EVENT_Timer: {
+    case EVENT_DayChanged: {
+      // Main's clock posts it when the date it shows changes, whether the day ran out or the
+      // system clock was set.
       const std::int32_t today = TODAY();
       if (today != last_seen_day_) {
         const std::int32_t previous = last_seen_day_;

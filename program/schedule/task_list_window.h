@@ -2,7 +2,12 @@
 // only the tasks a list shows, the rows with their status and kind icons, the browse, and the
 // window manager with the task commands (New, Copy, Edit, Delete, Special, Quick, Execute,
 // Scripting, Edit Script as Text, Show Active Only / Show All, Query and Reset), the refresh on
-// EVENT_RefreshSchedule and the midnight roll-over of the window timer.
+// EVENT_RefreshSchedule and the roll-over to a new day on EVENT_DayChanged.
+//
+// The roll-over needs to know only when the date changes, and Main's one-second tick reads the
+// date anyway for its status bar: it posts EVENT_DayChanged to every list in
+// BROWSESCHEDULETHREADQUEUE when the date it shows moves on, so an idle list has no timer of its
+// own to wake its thread.
 #pragma once
 
 #include <cstdint>
@@ -103,7 +108,7 @@ class TaskListWindow : public ListWindow {
   void AddPopupEntries(bool special_button);
   // The day a new task starts on (GLO:DATETOUSE).
   virtual std::int32_t DayForNewTasks() const = 0;
-  // The day changed at midnight from `previous` to today.
+  // The day changed from `previous` to today (at midnight, or the clock was set).
   virtual void DayChanged(std::int32_t previous) = 0;
   // Show Active Only / Show All: the browse leaves out disabled and completed tasks; the
   // explorer sets its status choice instead.

@@ -29,6 +29,7 @@
 #include "program/common/open_file_checked.h"
 #include "program/common/password_validation.h"
 #include "program/common/program_services.h"
+#include "program/common/refresh_task_lists.h"
 #include "program/common/start_program.h"
 #include "program/common/task_road_services.h"
 #include "program/common/write_log.h"
@@ -271,9 +272,10 @@ void MainFrame::Ask() {
 
 void MainFrame::FillClockZones() {
   // The date zone changes once a day; finding a zone walks the frame's controls, so the tick
-  // sets it only when the day has changed.
+  // sets it only when the day has changed. The open task lists then move on to the new day.
   const std::int32_t today = TODAY();
   if (today != clock_zone_day_) {
+    if (clock_zone_day_ != 0) TellTaskListsTheDayChanged();
     clock_zone_day_ = today;
     window().Status(
         3, std::string(ClipView(kWeekdays.substr(static_cast<std::size_t>(today % 7) * 9, 9))) +

@@ -490,7 +490,7 @@ TEST_F(TaskWindowsTest, ASecondStartBringsTheOpenListForwardAndMidnightMovesTheD
 
   // Midnight: the list showed today, so it moves on to the new day.
   clock_.Set(today + 1, MakeTime(0, 0, 5));
-  w.Post(EVENT_Timer);
+  w.Post(EVENT_DayChanged);
   EXPECT_EQ(w.ControlNumber(kDayTab).Text(), Shown(today + 1));
   EXPECT_EQ(w.ControlNumber(kList).Rows(), 0u);
   EXPECT_TRUE(w.Control("Cop&y").Disabled());  // nothing to copy
@@ -503,7 +503,7 @@ TEST_F(TaskWindowsTest, ASecondStartBringsTheOpenListForwardAndMidnightMovesTheD
   EXPECT_EQ(w.ControlNumber(kDayTab).Text(), Shown(DATE(6, 20, 2026)));
   EXPECT_EQ(ColumnTexts(w.ControlNumber(kList), kDescriptionColumn), (Texts{"Archive"}));
   clock_.Set(today + 2, MakeTime(0, 0, 5));
-  w.Post(EVENT_Timer);
+  w.Post(EVENT_DayChanged);
   EXPECT_EQ(w.ControlNumber(kDayTab).Text(), Shown(DATE(6, 20, 2026)));
   w.Close();
   ui_.WaitClosed(w);
@@ -676,7 +676,7 @@ TEST_F(ExploreScheduleTest, AtMidnightTodaysListMovesToTheNewDay) {
   DriverControl list = ExplorerList(w);
   EXPECT_EQ(list.Rows(), 3u);
   clock_.Set(DATE(6, 20, 2026), MakeTime(0, 0, 5));  // a week on: Archive's day
-  w.Post(EVENT_Timer);
+  w.Post(EVENT_DayChanged);
   EXPECT_EQ(ColumnTexts(list, kDescriptionColumn), (Texts{"Archive"}));
   EXPECT_EQ(w.Control("&Day:").Get(Prop::Tip), Shown(DATE(6, 20, 2026)));
   w.Close();

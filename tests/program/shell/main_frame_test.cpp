@@ -357,6 +357,31 @@ TEST_F(MainFrameTest, TheDateZoneFollowsTheDayPastMidnight) {
   EXPECT_NE(frame.Status(3).substr(0, 3), before.substr(0, 3)) << "the weekday moves on too";
 }
 
+// Main's clock tells the open task lists when the date it shows changes: a list showing the day
+// that ended moves on to the new one, with no timer of its own.
+TEST_F(MainFrameTest, PastMidnightTheTickMovesAnOpenTaskListToTheNewDay) {
+  constexpr int kDayTab = 2;  // the list's first tab, which reads as the day it shows
+  RegisterProgramWindows();
+  const std::int32_t day = clock_.Today();
+  Locked([&] { clock_.Set(day, MakeTime(23, 59, 58)); });
+  DriverWindow frame = StartMain();
+  frame.PressShortcut("Ctrl+S");
+  DriverWindow tasks = ui_.WaitWindow("Scheduled Tasks");
+  EXPECT_EQ(tasks.ControlNumber(kDayTab).Text(), test::Shown(day));
+  Locked([&] { clock_.Set(day, MakeTime(23, 59, 59)); });
+  Tick(frame);
+  Locked([&] { clock_.Set(day + 1, MakeTime(0, 0, 1)); });
+  Tick(frame);
+  ui_.WaitUntil([&] { return tasks.ControlNumber(kDayTab).Text() == test::Shown(day + 1); },
+                "the list moved on to the new day");
+  tasks.Close();
+  ui_.WaitThreadEnded(tasks.Thread());
+  for (const char* name :
+       {"BrowseHolidays", "BrowseScheduleCategories", "BrowseSchedule", "ExploreSchedule"}) {
+    RegisterMainProcedure(name, {});
+  }
+}
+
 // The time zone shows the locale's short time: it moves when the minute does, not with every
 // tick, and at once to a layout the user changed (with the seconds, it moves every second).
 TEST_F(MainFrameTest, TheTimeZoneMovesWithTheMinuteAndFollowsTheLayout) {
