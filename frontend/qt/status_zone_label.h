@@ -12,6 +12,9 @@
 // widget of one fixed size it asks no layout at all, so a new text of the same size (the clock's
 // zone, every minute) only has the zone drawn again. A text of another size fixes the zone at its
 // new size, which lays the bar out as before.
+//
+// A zone is opaque: it fills its own background (the bar's plain colour), so a new text is drawn
+// in the zone alone, without the bar and the window drawn first beneath it.
 #pragma once
 
 #include <QLabel>
@@ -20,7 +23,7 @@ namespace vx::qt {
 
 class StatusZoneLabel final : public QLabel {
  public:
-  using QLabel::QLabel;
+  explicit StatusZoneLabel(QWidget* parent) : QLabel(parent) { setAutoFillBackground(true); }
 
   // The least width in pixels, 0 for none.
   void SetLeastWidth(int pixels);

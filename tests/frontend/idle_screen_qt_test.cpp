@@ -6,8 +6,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLabel>
-#include <QPaintEvent>
-#include <QRegion>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 
@@ -36,15 +34,11 @@ class EventCounter final : public QObject {
   explicit EventCounter(QWidget* watched) : watched_(watched) { watched->installEventFilter(this); }
   ~EventCounter() override { watched_->removeEventFilter(this); }
   int layouts = 0, paints = 0;
-  QRegion painted;  // what the paints covered, in the widget's own coordinates
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::LayoutRequest) ++layouts;
-    if (event->type() == QEvent::Paint) {
-      ++paints;
-      painted += static_cast<QPaintEvent*>(event)->region();
-    }
+    if (event->type() == QEvent::Paint) ++paints;
     return false;
   }
 
@@ -116,7 +110,7 @@ TEST(QtIdleScreen, AStatusBarAtRestIsNeitherLaidOutNorDrawnAgain) {
 
 // The clock's zone of the frame above as it shows the next minute: a text of the width the zone
 // had is drawn in the zone alone, without the bar or the window laid out or drawn again around
-// it; a longer text in the stretching zone still lays the bar out.
+// or beneath it; a longer text in the stretching zone still lays the bar out.
 void ClockFrame() {
   Window w("Clock Frame");
   w.Status(2).Set(Prop::MinWidth, 220);
@@ -166,9 +160,9 @@ TEST(QtIdleScreen, AZoneShowingATextOfItsOwnWidthIsDrawnAlone) {
     std::this_thread::sleep_for(200ms);
     OnGui([&] {
       for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-      // The bar draws only its background under the zone, which lets it show through.
-      EXPECT_TRUE(zones[3]->geometry().contains(counters[0]->painted.boundingRect()))
-          << "the bar drew beyond the clock's zone";
+      // The zone is opaque: neither the bar nor the window is drawn beneath it.
+      EXPECT_EQ(counters[0]->paints, 0) << "the bar was drawn for the clock's new minute";
+      EXPECT_EQ(whole->paints, 0) << "the window was drawn for the clock's new minute";
       EXPECT_EQ(counters[2]->paints, 0) << "the next task's zone";
       EXPECT_EQ(counters[3]->paints, 0) << "the date's zone";
       EXPECT_GE(counters[4]->paints, 1) << "the clock's zone shows its new text";
