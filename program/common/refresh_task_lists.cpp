@@ -6,19 +6,23 @@
 #include "runtime/threads.h"
 
 namespace vx {
+namespace {
+
+// Posts `event` to every open task list's thread but `except` (0: none).
+void PostToTaskLists(int event, long except = 0) {
+  for (const BROWSESCHEDULETHREADQUEUE_RECORD& entry : BROWSESCHEDULETHREADQUEUE) {
+    if (entry.BROWSESCHEDULETHREAD != except) POST(event, 0, entry.BROWSESCHEDULETHREAD);
+  }
+}
+
+}  // namespace
 
 void RefreshTaskLists(long except) {
   // The callers changed tasks and users' rows without naming them: the lists read all again.
   NoteAllUserRowsChanged();
-  for (const BROWSESCHEDULETHREADQUEUE_RECORD& entry : BROWSESCHEDULETHREADQUEUE) {
-    if (entry.BROWSESCHEDULETHREAD != except)
-      POST(EVENT_RefreshSchedule, 0, entry.BROWSESCHEDULETHREAD);
-  }
+  PostToTaskLists(EVENT_RefreshSchedule, except);
 }
 
-void TellTaskListsTheDayChanged() {
-  for (const BROWSESCHEDULETHREADQUEUE_RECORD& entry : BROWSESCHEDULETHREADQUEUE)
-    POST(EVENT_DayChanged, 0, entry.BROWSESCHEDULETHREAD);
-}
+void TellTaskListsTheDayChanged() { PostToTaskLists(EVENT_DayChanged); }
 
 }  // namespace vx
