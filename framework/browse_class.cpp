@@ -99,6 +99,10 @@ void BrowseClass::ResetFromView() {
   std::vector<long> positions;
   std::vector<std::string> locator_texts;
   std::vector<std::vector<ExprValue>> sort_values;
+  // The row to highlight is known as it is read when the rows stay in the order read: the view
+  // keeps that record, and it goes back into the buffer at the end without a second read.
+  const bool in_read_order = sort_elements_.empty() && !file_sequence_;
+  long kept = 0;  // the position of the record the view keeps (UpdateBuffer takes it)
   auto slice_start = std::chrono::steady_clock::now();
   view_->Reset(view_order);
   for (;;) {
@@ -123,6 +127,11 @@ void BrowseClass::ResetFromView() {
     rows.push_back(std::move(Q));
     Q.clear();
     positions.push_back(view_->Position());
+    if (in_read_order && !kept) {
+      const bool highlighted = keep ? positions.back() == keep
+                                    : static_cast<long>(positions.size()) == std::max(keep_row, 1L);
+      if (highlighted && view_->Keep()) kept = positions.back();
+    }
     if (locator && *locator) {
       std::string text = (*locator)();
       for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -145,7 +154,9 @@ void BrowseClass::ResetFromView() {
     if (!render_deferred_) list_->From(this);
     list_->Set(Prop::Selected, selected_);
   }
+  kept_ = kept;
   UpdateBuffer();
+  kept_ = 0;
   UpdateWindow();
 }
 
@@ -186,7 +197,12 @@ void BrowseClass::Select(long row) {
 }
 
 void BrowseClass::UpdateBuffer() {
-  if (view_ && selected_ >= 1) view_->Fetch(PositionOf(selected_));
+  if (!view_ || selected_ < 1) return;
+  const long position = PositionOf(selected_);
+  // Within a reset the highlighted row's record may be the one the view kept as it read it.
+  const bool taken = kept_ != 0 && position == kept_ && view_->TakeKept();
+  kept_ = 0;
+  if (!taken) view_->Fetch(position);
 }
 
 void BrowseClass::UpdateWindow() {

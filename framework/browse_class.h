@@ -31,6 +31,11 @@ class BrowseView {
   virtual bool Next() = 0;                // next record into the buffer; false at the end
   virtual long Position() const = 0;      // identity of the record in the buffer
   virtual bool Fetch(long position) = 0;  // that record into the buffer again
+  // The record just read (Next), set aside so that TakeKept can put it back into the buffer as
+  // Fetch would, without reading it again: the browse keeps the row it will highlight while it
+  // reads. Each Reset forgets it. A view that cannot answers false, and is fetched from then.
+  virtual bool Keep() { return false; }
+  virtual bool TakeKept() { return false; }
 };
 
 class BrowseClass : public WindowComponent, public ListSource {
@@ -146,6 +151,7 @@ class BrowseClass : public WindowComponent, public ListSource {
 
   Control* list_ = nullptr;
   BrowseView* view_ = nullptr;
+  long kept_ = 0;  // during a reset's UpdateBuffer: the position of the record the view kept
   WindowManager* manager_ = nullptr;
   std::vector<int> view_orders_;
   std::map<int, std::map<std::string, std::function<bool()>>> filters_;

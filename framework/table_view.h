@@ -2,6 +2,7 @@
 // every record into the table's record buffer.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "framework/browse_class.h"
@@ -19,10 +20,13 @@ class TableView final : public BrowseView {
   bool Next() override { return file_.Next() == 0; }
   long Position() const override { return static_cast<long>(file_.Position()); }
   bool Fetch(long position) override { return position != 0 && file_.GetPosition(position) == 0; }
+  bool Keep() override;
+  bool TakeKept() override;
 
  private:
   storage::File& file_;
   std::vector<const storage::KeyDef*> orders_;
+  std::optional<storage::FileState> kept_;  // the file as it stood on the kept record
 };
 
 }  // namespace vx

@@ -182,6 +182,7 @@ std::mutex g_table_mutex;
 std::condition_variable g_thread_ended;
 std::map<long, std::shared_ptr<ThreadRecord>> g_threads;  // running threads by number
 std::vector<std::shared_ptr<ThreadRecord>> g_ended;       // ended, not yet joined
+std::atomic<bool> g_any_ended{false};                     // g_ended has some (set under the mutex)
 long g_last_number = 0;
 bool g_running = false;
 std::atomic<bool> g_closing_down{false};
@@ -271,6 +272,7 @@ void MarkEnded(long number) {
     if (it != g_threads.end()) {
       it->second->finished = true;
       g_ended.push_back(it->second);
+      g_any_ended.store(true, std::memory_order_release);
       g_threads.erase(it);
     }
   }
@@ -278,10 +280,13 @@ void MarkEnded(long number) {
 }
 
 void JoinEnded() {
+  // Most calls find none: a thread waiting for events each second looks without the lock.
+  if (!g_any_ended.load(std::memory_order_acquire)) return;
   std::vector<std::shared_ptr<ThreadRecord>> ended;
   {
     std::lock_guard l(g_table_mutex);
     ended.swap(g_ended);
+    g_any_ended.store(false, std::memory_order_relaxed);
   }
   for (auto& record : ended) {
     if (record->os_thread.joinable()) record->os_thread.join();
@@ -359,7 +364,6 @@ void CloseOtherThreads() {
 }
 
 long START(ThreadProcedure procedure, long /*stack*/) {
-  JoinEnded();
   auto record = std::make_shared<ThreadRecord>();
   {
     std::lock_guard l(g_table_mutex);
@@ -389,6 +393,9 @@ void ReadySpareThread() {
     t_handed_spare = false;
     return;
   }
+  // Ended threads are joined here too, off the runtime lock, rather than by START: a thread
+  // being started would otherwise wait for the end of another it has nothing to do with.
+  JoinEnded();
   MakeSpare();
 }
 

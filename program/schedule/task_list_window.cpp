@@ -39,6 +39,7 @@ int FieldIndex(std::string_view name) { return SCHEDULE_TABLE().FieldIndex(name)
 }  // namespace
 
 void TaskView::Reset(int order) {
+  kept_.reset();
   const Range range = order >= 1 && order <= static_cast<int>(ranges.size())
                           ? ranges[static_cast<std::size_t>(order - 1)]
                           : Range::AllByDate;
@@ -91,6 +92,20 @@ long TaskView::Position() const { return static_cast<long>(ACCESS_SCHEDULE->file
 
 bool TaskView::Fetch(long position) {
   return position != 0 && ACCESS_SCHEDULE->file().GetPosition(position) == 0;
+}
+
+bool TaskView::Keep() {
+  // A user's own state of a task is read into the buffer beside the task: that is fetched.
+  if (per_user_) return false;
+  kept_ = ACCESS_SCHEDULE->file().GetState();
+  return true;
+}
+
+bool TaskView::TakeKept() {
+  if (!kept_) return false;
+  ACCESS_SCHEDULE->file().RestoreState(*kept_);
+  kept_.reset();
+  return true;
 }
 
 int TaskStatusIcon() {

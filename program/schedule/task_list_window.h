@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "program/schedule/user_task_sequence.h"
 #include "program/windows/list_window.h"
 #include "runtime/fixed_string.h"
+#include "runtime/storage/file.h"
 
 namespace vx {
 
@@ -44,9 +46,12 @@ class TaskView final : public BrowseView {
   bool Next() override;
   long Position() const override;
   bool Fetch(long position) override;
+  bool Keep() override;
+  bool TakeKept() override;
 
  private:
   bool walking_ = false;
+  std::optional<storage::FileState> kept_;  // the schedule as it stood on the kept task
   bool per_user_ = false;
   UserTaskSequence user_tasks_;
 };

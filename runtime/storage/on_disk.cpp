@@ -1,7 +1,9 @@
 #include "runtime/storage/on_disk.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -40,10 +42,13 @@ std::string MakeCanonical(const std::string& path, bool& keep) {
 const std::string& CurrentFolder() {
   static BurstMemo<std::string> memo;
   return memo.Get({}, [](const std::string&, bool& keep) {
-    std::error_code ec;
-    std::string path = std::filesystem::current_path(ec).string();
-    keep = !ec;
-    return ec ? std::string() : path;
+    // Asked of the system into a buffer here: the library's own current_path takes a buffer
+    // from the heap and splits the answer into its parts, each a string of its own, several
+    // times the cost of the call itself on a thread opening its first table.
+    char buffer[PATH_MAX];
+    const char* path = ::getcwd(buffer, sizeof buffer);
+    keep = path != nullptr;
+    return path ? std::string(path) : std::string();
   });
 }
 

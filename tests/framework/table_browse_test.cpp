@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "framework/browse_class.h"
 #include "framework/table_view.h"
 #include "framework/window_manager.h"
@@ -32,6 +37,18 @@ class TableBrowse : public test::ScratchDir {
     file_->Close();
   }
 
+  // The items by name, flagged ones only: each row its name and id.
+  struct ItemBrowse : BrowseClass {
+    void SetQueueRecord() override {
+      Q = {ItemBuffer().Name.str(), std::to_string(ItemBuffer().Id)};
+    }
+  };
+  static void Wire(ItemBrowse& brw, Control& list, TableView& view, WindowManager& manager) {
+    brw.Init(list, view, manager);
+    brw.AddSortOrder();
+    brw.SetFilter([] { return ItemBuffer().Flag == 1; }, "range");
+  }
+
   void Browse() {
     File& file = *file_;
     file.Open();
@@ -39,16 +56,10 @@ class TableBrowse : public test::ScratchDir {
     auto& list = window.List("60L~Name~@s10@20R~Id~@n3@");
     auto& insert = window.Button("&Insert");
     auto& change = window.Button("&Change");
-    struct ItemBrowse : BrowseClass {
-      void SetQueueRecord() override {
-        Q = {ItemBuffer().Name.str(), std::to_string(ItemBuffer().Id)};
-      }
-    } brw;
+    ItemBrowse brw;
     TableView view(file, {&def_.keys[1]});
     WindowManager manager(window);
-    brw.Init(list, view, manager);
-    brw.AddSortOrder();
-    brw.SetFilter([] { return ItemBuffer().Flag == 1; }, "range");
+    Wire(brw, list, view, manager);
     brw.SetLocator([] { return ItemBuffer().Name.str(); });
     brw.InsertControl = insert;
     brw.ChangeControl = change;
@@ -116,6 +127,50 @@ TEST_F(TableBrowse, ListsTheTableByKeyWithinItsRangeAndFollowsTheForm) {
   EXPECT_EQ(list.Choice(), 3);
   w.Close();
   ui.Finish();
+}
+
+// After every reset the record buffer holds the highlighted row's record as the file's current
+// record, so a PUT changes that record: whether the view kept it as the rows were read (rows in
+// the order read) or it is read again (a column sort, or the highlighted record gone).
+TEST_F(TableBrowse, AfterEachResetTheBufferHoldsTheHighlightedRecordAsCurrent) {
+  std::vector<std::string> seen;  // per step: the highlighted row's name, then the buffer's
+  std::map<int, int> smalls;      // Small of each record by Id, read back at the end
+  ui.Start([&] {
+    File& file = *file_;
+    file.Open();
+    for (auto [id, name] : {std::pair{4, "fig"}, {5, "kiwi"}}) {
+      SetItem(id, name, 1);
+      file.Add();
+    }
+    Window window("Items");
+    auto& list = window.List("60L~Name~@s10@20R~Id~@n3@");
+    ItemBrowse brw;
+    TableView view(file, {&def_.keys[1]});
+    WindowManager manager(window);
+    Wire(brw, list, view, manager);
+    auto step = [&](std::int16_t small) {
+      brw.ResetFromView();
+      seen.push_back(brw.Fields(static_cast<std::size_t>(brw.Selected() - 1))[0]);
+      seen.push_back(ItemBuffer().Name.str());
+      ItemBuffer().Small = small;
+      file.Put();
+    };
+    step(1);  // first read: apple, the first row
+    brw.Select(3);
+    step(2);  // kiwi kept by its position
+    file.Delete();
+    step(3);  // kiwi gone: the row in its place, pear
+    brw.Select(2);
+    brw.SetSortElements({{[] { return ExprValue::Text(ItemBuffer().Name.str()); }, true}});
+    step(4);  // sorted by name, descending: fig still highlighted, read again
+    file.Set();
+    while (file.Next() == 0) smalls[ItemBuffer().Id] = ItemBuffer().Small;
+    file.Close();
+  });
+  ui.Finish();
+  EXPECT_EQ(seen, (std::vector<std::string>{"apple", "apple", "kiwi", "kiwi", "pear", "pear", "fig",
+                                            "fig"}));
+  EXPECT_EQ(smalls, (std::map<int, int>{{1, 3}, {2, 1}, {3, 0}, {4, 4}}));
 }
 
 }  // namespace
