@@ -11,12 +11,15 @@
 // time, last run date and time), which the list's figure includes too.
 // Aim: the first page under 50 ms at 100,000 tasks.
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/task_folder.h"
@@ -27,6 +30,7 @@
 #include "program/shell/frame_files.h"
 #include "runtime/dates.h"
 #include "runtime/events.h"
+#include "runtime/file_stamp.h"
 #include "runtime/pictures.h"
 #include "runtime/threads.h"
 #include "runtime/window/window.h"
@@ -78,6 +82,18 @@ double OpenBrowse(long& rows, bool meter = false) {
   w.Close();
   ui.Finish();
   return seconds;
+}
+
+// Waits (up to five seconds) until the last change of `folder` lies far enough behind for a
+// look at it to tell whether it changed since.
+void WaitUntilSettled(const std::string& folder) {
+  for (int i = 0; i < 500; ++i) {
+    struct stat st {};
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (::stat(folder.c_str(), &st) == 0 && StampSettled(st, now)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 // A run of the driver whose thread 1 holds the main frame's tables and waits for events, as
@@ -136,6 +152,13 @@ void BM_TaskBrowseFirstPage(benchmark::State& state) {
   std::vector<std::string> texts;
   long rows = 0, plain_rows = 0;
   BrowseOpener opener;
+  // A user opens the list in a data folder that last changed well before, and the files found
+  // there before are then found again without a look (runtime/storage/on_disk.h). This folder
+  // changed a moment ago, as the tables and their logs were made and opened, and changes again
+  // when the list first closes (its layout is kept in POSITION.INI, once): the figures start
+  // once that lies safely behind.
+  opener.Open(rows);
+  WaitUntilSettled(folder.path);
   bench::MeasureTwinsTimed(
       state, [&] { return opener.Open(rows); },
       [&] {
