@@ -141,7 +141,7 @@ void BrowseClass::ResetFromView() {
   rows_ = std::move(rows);
   positions_ = std::move(positions);
   locator_texts_ = std::move(locator_texts);
-  if (!sort_elements_.empty() || file_sequence_) SortRows(sort_values);
+  if (!in_read_order) SortRows(sort_values);
   long row = 0;
   if (keep) {
     auto it = std::find(positions_.begin(), positions_.end(), keep);

@@ -6,7 +6,7 @@
 namespace vx {
 
 void TableView::Reset(int order) {
-  kept_.reset();
+  kept_.Forget();
   // The browse reads the whole order: on a server, in as few round trips as the batch allows.
   file_.ExpectRows(std::numeric_limits<std::size_t>::max());
   const storage::KeyDef* key =
@@ -16,18 +16,6 @@ void TableView::Reset(int order) {
   } else {
     file_.Set();
   }
-}
-
-bool TableView::Keep() {
-  kept_ = file_.GetState();
-  return true;
-}
-
-bool TableView::TakeKept() {
-  if (!kept_) return false;
-  file_.RestoreState(*kept_);
-  kept_.reset();
-  return true;
 }
 
 }  // namespace vx

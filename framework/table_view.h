@@ -10,6 +10,26 @@
 
 namespace vx {
 
+// A file's state on one record of a walk, set aside and put back later: the buffer holds that
+// record again, as the file's current record (a view's Keep and TakeKept).
+class KeptRecord {
+ public:
+  void Forget() { state_.reset(); }
+  bool Keep(storage::File& file) {
+    state_ = file.GetState();
+    return true;
+  }
+  bool PutBack(storage::File& file) {
+    if (!state_) return false;
+    file.RestoreState(*state_);
+    state_.reset();
+    return true;
+  }
+
+ private:
+  std::optional<storage::FileState> state_;
+};
+
 class TableView final : public BrowseView {
  public:
   // Order n walks orders[n - 1]; a null key walks the file order.
@@ -20,13 +40,13 @@ class TableView final : public BrowseView {
   bool Next() override { return file_.Next() == 0; }
   long Position() const override { return static_cast<long>(file_.Position()); }
   bool Fetch(long position) override { return position != 0 && file_.GetPosition(position) == 0; }
-  bool Keep() override;
-  bool TakeKept() override;
+  bool Keep() override { return kept_.Keep(file_); }
+  bool TakeKept() override { return kept_.PutBack(file_); }
 
  private:
   storage::File& file_;
   std::vector<const storage::KeyDef*> orders_;
-  std::optional<storage::FileState> kept_;  // the file as it stood on the kept record
+  KeptRecord kept_;
 };
 
 }  // namespace vx

@@ -39,7 +39,7 @@ int FieldIndex(std::string_view name) { return SCHEDULE_TABLE().FieldIndex(name)
 }  // namespace
 
 void TaskView::Reset(int order) {
-  kept_.reset();
+  kept_.Forget();
   const Range range = order >= 1 && order <= static_cast<int>(ranges.size())
                           ? ranges[static_cast<std::size_t>(order - 1)]
                           : Range::AllByDate;
@@ -96,17 +96,10 @@ bool TaskView::Fetch(long position) {
 
 bool TaskView::Keep() {
   // A user's own state of a task is read into the buffer beside the task: that is fetched.
-  if (per_user_) return false;
-  kept_ = ACCESS_SCHEDULE->file().GetState();
-  return true;
+  return !per_user_ && kept_.Keep(ACCESS_SCHEDULE->file());
 }
 
-bool TaskView::TakeKept() {
-  if (!kept_) return false;
-  ACCESS_SCHEDULE->file().RestoreState(*kept_);
-  kept_.reset();
-  return true;
-}
+bool TaskView::TakeKept() { return kept_.PutBack(ACCESS_SCHEDULE->file()); }
 
 int TaskStatusIcon() {
   const bool completed = SCH.Completed != 0, skipped = SCH.Skipped != 0;

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +18,10 @@
 #include "datadll/utility/zq_browse_class.h"
 #include "datadll/xplore/xplore_class.h"
 #include "framework/browse_class.h"
+#include "framework/table_view.h"
 #include "program/schedule/user_task_sequence.h"
 #include "program/windows/list_window.h"
 #include "runtime/fixed_string.h"
-#include "runtime/storage/file.h"
 
 namespace vx {
 
@@ -51,7 +50,7 @@ class TaskView final : public BrowseView {
 
  private:
   bool walking_ = false;
-  std::optional<storage::FileState> kept_;  // the schedule as it stood on the kept task
+  KeptRecord kept_;  // the schedule on the kept task
   bool per_user_ = false;
   UserTaskSequence user_tasks_;
 };

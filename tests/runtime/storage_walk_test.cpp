@@ -157,6 +157,30 @@ TEST_P(StorageWalk, ChangedAndDeletedRecordsDuringAWalk) {
   EXPECT_EQ(ItemBuffer().Big, order[4]);
 }
 
+// A state saved on a record and brought back after the walk ran past its end puts that record
+// in the buffer as the current one, without reading it: a PUT then changes it and no other.
+TEST_P(StorageWalk, AStateBroughtBackAfterTheEndMakesItsRecordCurrentAgain) {
+  const TableDef def = MakeItemTable("back\\!items");
+  File file(def);
+  Fill(file);
+  const std::vector<std::uint32_t> order = Order(file, def.keys[0]);
+  ASSERT_EQ(file.Set(def.keys[0]), 0);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(file.Next(), 0);
+  const FileState saved = file.GetState();
+  while (file.Next() == 0) {
+  }
+  file.RestoreState(saved);
+  EXPECT_EQ(ItemBuffer().Big, order[3]);
+  ItemBuffer().Notes = "brought back";
+  ASSERT_EQ(file.Put(), 0);
+  std::vector<std::uint32_t> written;
+  ASSERT_EQ(file.Set(), 0);
+  while (file.Next() == 0) {
+    if (ItemBuffer().Notes.clipped() == "brought back") written.push_back(ItemBuffer().Big);
+  }
+  EXPECT_EQ(written, std::vector<std::uint32_t>{order[3]});
+}
+
 // Two walks on two tables of one file, read in turn, each reading its own order.
 TEST_P(StorageWalk, WalksOfTwoTablesOfOneFileTakeTurns) {
   const TableDef first_def = MakeItemTable("turns\\!first");
