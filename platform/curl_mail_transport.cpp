@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -97,7 +98,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t total, curl_off_t 
   if (talk.progress == nullptr) return 0;
   talk.progress->bytes_total = static_cast<std::uint32_t>(total);
   talk.progress->bytes_processed = static_cast<std::uint32_t>(now);
-  return talk.progress->cancel.load() != 0 ? 1 : 0;
+  return talk.progress->Cancelled() ? 1 : 0;
 }
 
 struct Reader {
@@ -146,12 +147,21 @@ TransferFailure FailureOf(CURLcode code, bool connected) {
   }
 }
 
-// What the user can act on beyond the failure's kind.
-std::string FailureDetail(CURLcode code, const MailServer& server) {
+// Whole seconds, at least one.
+std::string Seconds(std::chrono::steady_clock::duration waited) {
+  const auto seconds = std::chrono::round<std::chrono::seconds>(waited).count();
+  return std::to_string(seconds < 1 ? 1 : seconds) + " s";
+}
+
+// What the user can act on beyond the failure's kind. A time-out says how long the server was
+// waited for (a server that takes the connection and never answers ends so).
+std::string FailureDetail(CURLcode code, const MailServer& server,
+                          std::chrono::steady_clock::duration waited) {
   switch (code) {
     case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT:
       return "Tried " + server.Named() + ".";
+    case CURLE_OPERATION_TIMEDOUT:
+      return "No answer from " + server.Named() + " within " + Seconds(waited) + ".";
     case CURLE_COULDNT_RESOLVE_HOST:
       return "No such host: " + server.host + ".";
     case CURLE_USE_SSL_FAILED:
@@ -252,7 +262,13 @@ class CurlMailTransport final : public MailTransport {
     api->easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
     api->easy_setopt(h, CURLOPT_XFERINFODATA, &talk);
 
+    const auto started = std::chrono::steady_clock::now();
     const CURLcode code = api->easy_perform(h);
+    // A server that never said a word was waited for as long as the connection may take;
+    // one that fell silent later, for as long as it was waited for.
+    const std::chrono::steady_clock::duration waited =
+        talk.reply_code == 0 ? std::min(settings.connect_timeout, settings.total_timeout)
+                             : std::chrono::steady_clock::now() - started;
     curl_off_t connect_time = 0;
     api->easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connect_time);
     const bool connected = talk.reply_code != 0 || connect_time > 0;
@@ -260,7 +276,7 @@ class CurlMailTransport final : public MailTransport {
     outcome.reply_text = talk.reply_text;
     if (code == CURLE_OK) return outcome;
     log.Note(api->easy_strerror(code));
-    outcome.detail = FailureDetail(code, server);
+    outcome.detail = FailureDetail(code, server, waited);
     // An error reply from the server says more than libcurl's own code for it.
     if (code != CURLE_ABORTED_BY_CALLBACK && talk.error_code != 0) {
       outcome.failure = TransferFailure::ServerRefused;

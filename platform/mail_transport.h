@@ -51,6 +51,10 @@ struct TransferProgress {
   std::atomic<std::uint32_t> bytes_processed{0};
   std::atomic<std::uint32_t> bytes_total{0};
   std::atomic<std::uint8_t> cancel{0};
+  // Asked as often as the flag, from the transfer's thread: true cancels as the flag does (the
+  // program ends and waits for the threads that send). nullptr: the flag alone.
+  bool (*stop)() = nullptr;
+  bool Cancelled() const { return cancel.load() != 0 || (stop != nullptr && stop()); }
 };
 
 struct TransferSettings {

@@ -118,7 +118,7 @@ class Connection {
   }
 
   bool Cancelled() const {
-    return settings_.progress != nullptr && settings_.progress->cancel.load() != 0;
+    return settings_.progress != nullptr && settings_.progress->Cancelled();
   }
 
  private:

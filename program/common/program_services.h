@@ -2,11 +2,13 @@
 // by one scoped call: the program installs its own at start (shell/install_program_services.h),
 // tests install fakes for the life of a fixture. A member left empty means the built-in one:
 // lines dropped, dates in picture "@D3", "Email not setup.", the desktop's own windows,
-// keyboard and front window, the system's mail transport, Main's own hot keys and timer.
+// keyboard and front window, the system's mail transport and the mail's own time limits, Main's
+// own hot keys and timer.
 // The schedule rules and the task road have scoped installs of their own
 // (recurrence/schedule_services.h, common/task_road_services.h).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,6 +46,9 @@ struct ProgramServices {
   platform::ActiveWindow* clipboard_front = nullptr;    // organiser/capture_clipboard.h
   platform::MailTransport* mail_transport = nullptr;    // organiser/send_mail_class.h
   MainServices* main = nullptr;                         // shell/main_frame.h
+  // The mail's time limits (organiser/send_mail_class.h); zero: the built-in ones.
+  std::chrono::milliseconds mail_connect_limit{0};
+  std::chrono::milliseconds mail_total_limit{0};
 };
 
 // The services installed now.

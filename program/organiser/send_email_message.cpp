@@ -64,6 +64,22 @@ void FillMessage(SENDMAILCLASS& mail, bool with_copies) {
   if (!M_.Attachment.blank()) mail.ADDATTACHMENT(M_.Attachment.clipped(), kAttachedFile);
 }
 
+// A result that does not depend on the recipient: the server was not reached or did not answer,
+// the connection or TLS failed, or the attachment cannot be read.
+bool FailsEveryMail(std::int32_t result) {
+  switch (result) {
+    case MAIL_NOMAILFILE:
+    case MAIL_NOSOCKETS:
+    case MAIL_NORESOLVE:
+    case MAIL_NOCONNECT:
+    case MAIL_SENDFAILED:
+    case MAIL_RECEIVEFAILED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::int32_t SendOne(SENDMAILCLASS& mail) {
   const std::int32_t result = WithProgress([&] { return mail.SEND(); });
   RecordResult(result, mail.ERRORTEXT(result));
@@ -226,7 +242,8 @@ std::int32_t SendMassMailing() {
     return MAIL_NORECIPIENTS;
   }
   std::int32_t first_failure = 0;
-  for (const MailAddress& person : people) {
+  for (std::size_t n = 0; n < people.size(); ++n) {
+    const MailAddress& person = people[n];
     SENDMAILCLASS mail;
     FillMailSender(mail, PRODUCTNAME.clipped(), true);
     // Copies would reach their readers once per contact: a mass mailing goes to the contacts only.
@@ -238,6 +255,14 @@ std::int32_t SendMassMailing() {
       WriteLog("Error:  " + error, "Mail Error");
       WriteLog("Could not send " + person.email, "Mail Error");
       if (first_failure == 0) first_failure = result;
+      // A server that cannot be reached or does not answer (or an attachment that cannot be
+      // read) fails every other mail of the mailing alike, each after its own wait.
+      if (FailsEveryMail(result) && n + 1 < people.size()) {
+        WriteLog("Could not send to the other " + std::to_string(people.size() - n - 1) +
+                     " contacts of " + group + ": each mail would fail the same way",
+                 "Mail Error");
+        break;
+      }
     } else {
       WriteLog("Sent " + person.email, M_.MailType.clipped());
     }
@@ -273,6 +298,9 @@ std::int32_t SendNewsMessage() {
   settings.user = FirstNonBlank(M_.NEWS_USER.view(), NEWS_USER.view());
   settings.password = FirstNonBlank(M_.NEWS_PASSWORD.view(), NEWS_PASSWORD.view());
   settings.debug_file = kDebugFile;
+  const MailTimeLimits limits = MailTimeLimitsInUse();
+  settings.connect_timeout = limits.connect;
+  settings.total_timeout = limits.total;
   const std::string text = BuildMessage(article, "=_vx_" + UniqueToken());
   platform::TransferOutcome outcome;
   const std::int32_t result = WithProgress([&] {

@@ -29,7 +29,9 @@ std::int32_t SendNewsMessage();
 
 // The message in the MESSAGES buffer mailed to each contact of the category in EmailToGroup
 // that has an address, one mail per contact so that no one sees the others; 0 when every
-// mail went, else the first failure's code (15 when the category has nobody to mail).
+// mail went, else the first failure's code (15 when the category has nobody to mail). A failure
+// that every mail would meet (the server not reached or silent, the attachment unreadable) ends
+// the mailing there, and the event log says how many contacts were left.
 std::int32_t SendMassMailing();
 
 // A message text with its [variables] expanded.

@@ -83,6 +83,9 @@ void SENDMAILCLASS::INIT() {
   BYTESPROCESSED = 0;
   BYTESTOTAL = 0;
   USERCANCEL = 0;
+  const MailTimeLimits limits = MailTimeLimitsInUse();
+  CONNECTTIMEOUT = limits.connect;
+  TOTALTIMEOUT = limits.total;
 }
 
 void SENDMAILCLASS::KILL() {
@@ -220,6 +223,8 @@ std::int32_t SENDMAILCLASS::SEND() {
   settings.netrc_file = NETRCFILE;
   settings.ca_file = CAFILE;
   settings.progress = &progress_;
+  // A program that ends does not wait out the server's time limit (off a run nothing ends).
+  progress_.stop = [] { return THREAD() != 0 && ClosingDown(); };
   platform::MailTransport& transport = MailTransportInUse();
   platform::TransferOutcome outcome;
   {
@@ -292,6 +297,14 @@ std::string MailErrorText(std::int32_t code, std::string_view server_message) {
       break;
   }
   return std::string(CutUtf8(text, kErrorText));
+}
+
+MailTimeLimits MailTimeLimitsInUse() {
+  const ProgramServices& services = CurrentProgramServices();
+  return {services.mail_connect_limit.count() > 0 ? services.mail_connect_limit
+                                                  : std::chrono::milliseconds(kMailConnectLimit),
+          services.mail_total_limit.count() > 0 ? services.mail_total_limit
+                                                : std::chrono::milliseconds(kMailTotalLimit)};
 }
 
 platform::MailTransport& MailTransportInUse() {

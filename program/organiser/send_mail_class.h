@@ -35,6 +35,12 @@ enum SendMailResult : std::int32_t {
   MAIL_NORECIPIENTS = 15,
 };
 
+// How long a mail waits for its server: to take the connection and greet (a server that takes
+// the connection and never answers is given up after this), and for the whole mail. Tests set
+// shorter ones through mail_connect_limit and mail_total_limit of common/program_services.h.
+inline constexpr std::chrono::seconds kMailConnectLimit{30};
+inline constexpr std::chrono::minutes kMailTotalLimit{5};
+
 // The largest file a mail attaches: servers commonly refuse mails much larger, and the whole
 // mail is built in memory before it is sent.
 inline constexpr std::uint64_t kAttachmentLimit = std::uint64_t{25} << 20;
@@ -83,9 +89,10 @@ class SENDMAILCLASS {
   std::atomic<std::uint32_t>& BYTESTOTAL = progress_.bytes_total;
   std::atomic<std::uint8_t>& USERCANCEL = progress_.cancel;
 
-  // How long SEND waits for the server to take the connection, and for the whole mail.
-  std::chrono::milliseconds CONNECTTIMEOUT{std::chrono::seconds(30)};
-  std::chrono::milliseconds TOTALTIMEOUT{std::chrono::minutes(5)};
+  // How long SEND waits for the server to take the connection and greet, and for the whole
+  // mail; INIT sets the program's limits (kMailConnectLimit, kMailTotalLimit).
+  std::chrono::milliseconds CONNECTTIMEOUT{kMailConnectLimit};
+  std::chrono::milliseconds TOTALTIMEOUT{kMailTotalLimit};
   // The netrc file of the log-in (empty: ~/.netrc) and the certificates the server's is checked
   // against (empty: the system's); the program leaves both empty, tests name their own.
   std::string NETRCFILE;
@@ -130,6 +137,14 @@ class SENDMAILCLASS {
 
 // The text of a result code as ERRORTEXT gives it, with the server's reply for code 9.
 std::string MailErrorText(std::int32_t code, std::string_view server_message);
+
+// The time limits the mail and news senders use: those of the program services when set, else
+// kMailConnectLimit and kMailTotalLimit.
+struct MailTimeLimits {
+  std::chrono::milliseconds connect;
+  std::chrono::milliseconds total;
+};
+MailTimeLimits MailTimeLimitsInUse();
 
 // The transport the mail and news senders use: the one a test put in, else the system's.
 platform::MailTransport& MailTransportInUse();

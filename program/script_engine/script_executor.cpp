@@ -3,6 +3,8 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "program/common/task_log.h"
@@ -50,9 +52,21 @@ void FileActionsStep(ScriptStepRun& run) {
              s.Command.clipped(), s.DDEType.clipped());
 }
 
+// The mail goes on a thread of its own: the step keeps its send in the entry and stays at the
+// head, looked at again each tick, until the send has ended (sent, refused, or past its time
+// limit). The steps behind it wait; the tick and every other task go on.
 void SendEmailStep(ScriptStepRun& run) {
-  const long result = SendScriptEmail(run.step.SCR.EmailID, Messages());
-  SetScriptVariable(std::to_string(result), "EmailExitCode");
+  if (run.step.MailSend == 0) {
+    run.step.MailSend = StartScriptEmail(run.step.SCR.EmailID, Messages());
+    WriteBackStep(run);
+  }
+  const std::optional<ScriptEmailEnd> end = TakeScriptEmailEnd(run.step.MailSend);
+  if (!end) {
+    run.executor.KeepStep = true;
+    return;
+  }
+  if (!end->failure.empty()) throw std::runtime_error(end->failure);
+  SetScriptVariable(std::to_string(end->result), "EmailExitCode");
 }
 
 void SetValueStep(ScriptStepRun& run) {

@@ -21,6 +21,7 @@ struct ScriptQueueEntry {
   std::int32_t DueTime = 0;
   std::int32_t WindowHandle = 0;  // the program the launcher started last when it was loaded
   std::int32_t TaskHandle = 0;    // the program this step started, while it waits for its end
+  std::int32_t MailSend = 0;      // the mail this step started, while it waits for its end
 };
 
 // Whether two entries are the same step of the same load (the executor and the running-script

@@ -6,11 +6,14 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "datadll/dictionary/contact_tables.h"
@@ -25,10 +28,14 @@
 #include "program/common/main_procedures.h"
 #include "program/common/program_registry.h"
 #include "program/common/program_services.h"
+#include "program/common/task_road_services.h"
+#include "program/due_tasks/program_schedule_services.h"
 #include "program/organiser/message_windows.h"
 #include "program/organiser/new_message_to.h"
 #include "program/organiser/send_email_message.h"
+#include "program/recurrence/schedule_services.h"
 #include "program/script_engine/script_queue.h"
+#include "program/script_engine/script_variables.h"
 #include "program/shell/main_frame.h"
 #include "program/shell/register_program_windows.h"
 #include "program/windows/format_date.h"
@@ -39,6 +46,8 @@
 #include "support/local_mail_servers.h"
 #include "support/temp_folder.h"
 #include "tests/datadll/fake_hot_key_grabber.h"
+#include "tests/fakes/fake_process_launcher.h"
+#include "tests/program/schedule_fixture.h"
 #include "tests/program/window_fixture.h"
 
 namespace vx {
@@ -469,6 +478,21 @@ class MessagesOnMainsTickTest : public MessageWindowsTest {
     RunWithRuntimeLock([&] { n = ScriptQueue.Records(); });
     return n;
   }
+  // Main's timer at the next second of the fixed clock.
+  void Tick(DriverWindow& frame) {
+    RunWithRuntimeLock([this] { clock_.Set(TODAY(), CLOCK() + 100); });
+    frame.Post(EVENT_Timer);
+  }
+  // Ticks until the queue is empty: a send runs on a thread of its own, and its step leaves
+  // the queue on the first tick after the send has ended.
+  void TickUntilTheQueueIsEmpty(DriverWindow& frame) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Queued() != 0 && std::chrono::steady_clock::now() < until) {
+      Tick(frame);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(Queued(), 0U) << "the send did not end";
+  }
 
   static constexpr std::string_view kFrame = "Varnodex 2000";
   MainServices services_;
@@ -508,13 +532,15 @@ TEST_F(MessagesOnMainsTickTest, AMessageQueuedFromTheListIsSentOnMainsTickAndSta
   EXPECT_EQ(progress, "Sending Email...");
   EXPECT_EQ(server_.Count(), 0U) << "the list only queues";
 
-  clock_.Set(TODAY(), CLOCK() + 100);  // the next second's tick
-  frame.Post(EVENT_Timer);
+  Tick(frame);
   const auto mails = server_.Mails(1);
   ASSERT_EQ(mails.size(), 1U);
   EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"carl@to.test"});
   EXPECT_EQ(mails[0].Header("subject"), "Second");
-  ui_.WaitUntil([&] { return Queued() == 0; }, "the step to leave the queue");
+  TickUntilTheQueueIsEmpty(frame);
+  std::string exit_code;
+  RunWithRuntimeLock([&] { exit_code = TranslateVariable("EmailExitCode"); });
+  EXPECT_EQ(exit_code, "0");
   const std::string today = FormatDate(TODAY());
   ui_.WaitUntil([&] { return ListOf(list).Cell(2, 5) == today; },
                 "the open list to show the sent date");
@@ -526,6 +552,71 @@ TEST_F(MessagesOnMainsTickTest, AMessageQueuedFromTheListIsSentOnMainsTickAndSta
   ASSERT_EQ(stored.size(), 2U);
   EXPECT_EQ(stored[0].LastDateSent, 0);
   EXPECT_EQ(stored[1].LastDateSent, TODAY());
+}
+
+// A server that takes the connection and never answers: the step waits for its send on later
+// ticks while Main's tick goes on, so a task due each minute runs in its minute, twice over; the
+// send ends at its time limit, the message stays unsent and the event log says why.
+TEST_F(MessagesOnMainsTickTest, AServerThatNeverAnswersHoldsNeitherTheTickNorATaskDueEachMinute) {
+  test::SilentServer silent;
+  const ScopedProgramServices limit(&ProgramServices::mail_total_limit, std::chrono::seconds(3));
+  test::FakeProcessLauncher launcher;
+  TaskRoadServices road = CurrentTaskRoadServices();
+  road.processes = &launcher;
+  ScopedTaskRoadServices scoped_road(road);
+  ProgramScheduleServices schedule;
+  ScopedScheduleServices scoped_schedule(schedule);
+  services_.steps.check_next_task = nullptr;  // the frame's own phase 3
+
+  const std::int32_t today = TODAY();
+  SCHEDULE_RECORD task = test::EveryTask(1, "minute(s)", today, MakeTime(14, 8, 0));
+  task.ID = 1;
+  task.TaskType = "Run Program";
+  task.Description = "Every minute";
+  task.Command = "backup-now";
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  SCH = task;
+  ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
+  ACCESS_SCHEDULE->Close();
+  Store(Mail(1, "bob@to.test", "Never answered"));
+
+  DriverWindow frame = StartMain();
+  const std::string host = silent.host();
+  RunWithRuntimeLock([&] {
+    EMAIL_HOST = host;
+    GLO_USELOG = 1;
+    QueueMessageToSend(1);
+  });
+  Tick(frame);  // the step hands the mail to its thread
+  std::size_t runs = 0, queued = 0;
+  for (const std::int32_t minute : {8, 9}) {
+    RunWithRuntimeLock([&] { clock_.Set(today, MakeTime(14, minute, 1)); });
+    for (int phase = 0; phase < 5; ++phase) Tick(frame);  // the fifth waits for the fourth
+    RunWithRuntimeLock([&] {
+      runs = launcher.requests.size();
+      queued = ScriptQueue.Records();
+    });
+    EXPECT_EQ(runs, minute == 8 ? 1U : 2U) << "the task due at 14:" << minute;
+    EXPECT_EQ(queued, 1U) << "the step still waits for its send at 14:" << minute;
+  }
+
+  TickUntilTheQueueIsEmpty(frame);
+  std::string exit_code;
+  std::vector<MESSAGES_RECORD> stored;
+  RunWithRuntimeLock([&] {
+    exit_code = TranslateVariable("EmailExitCode");
+    stored = StoredMessages();
+  });
+  EXPECT_EQ(exit_code, "8");
+  ASSERT_EQ(stored.size(), 1U);
+  EXPECT_EQ(stored[0].LastDateSent, 0) << "a message that was not sent stays unsent";
+  std::ifstream in("VX98Evnt.LOG");
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string port = host.substr(host.find(':') + 1);
+  for (const std::string& said : {"No answer from 127.0.0.1 port " + port + " within 3 s.",
+                                  std::string("Could not send bob@to.test")}) {
+    EXPECT_NE(log.find(said), std::string::npos) << said << " in:\n" << log;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "datadll/dictionary/global_queues.h"
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/message_tables.h"
+#include "program/common/program_services.h"
 #include "program/organiser/send_mail_class.h"
 #include "program/script_engine/script_variables.h"
 #include "program/shell_fixture.h"
@@ -333,6 +335,47 @@ TEST_F(SendEmailMessageTest, AMassMailingSendsOneMailPerContactOfTheCategory) {
     return empty;
   }());
   EXPECT_EQ(Send(2, 0, 1), 15);
+}
+
+// A mailing to a server that takes the connection and never answers: the first mail waits out
+// its time limit and the mailing ends there, not after one wait per contact; the log names the
+// contacts left, and the message stays unsent.
+TEST_F(SendEmailMessageTest, AMassMailingEndsAtTheFirstMailTheServerDoesNotAnswer) {
+  test::SilentServer silent;
+  const ScopedProgramServices limit(&ProgramServices::mail_total_limit, std::chrono::seconds(1));
+  EMAIL_HOST = silent.host();
+  GLO_USELOG = 1;
+  ASSERT_EQ(ACCESS_CONTACT->Open(), 0);
+  std::int32_t id = 0;
+  for (const char* email : {"dora@f.test", "eli@g.test", "fay@h.test"}) {
+    C_ = CONTACT_RECORD{};
+    C_.ClientID = ++id;
+    C_.FirstName = "Friend";
+    C_.Email = email;
+    C_.ContactCategory = "Friends";
+    ASSERT_EQ(ACCESS_CONTACT->Insert(), 0);
+  }
+  ACCESS_CONTACT->Close();
+  MESSAGES_RECORD m = Mail("");
+  m.MailType = "Mass Mailing";
+  m.EmailToGroup = "Friends";
+  Store(m);
+
+  EXPECT_EQ(Send(1, 0, 1), MAIL_RECEIVEFAILED);
+  GLO_USELOG = 0;
+  EXPECT_EQ(Stored().LastDateSent, 0);
+  std::ifstream in("VX98Evnt.LOG");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line.substr(std::min<std::size_t>(line.size(), 22)));
+  const std::string port = EMAIL_HOST.str().substr(EMAIL_HOST.str().find(':') + 1);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Mail Error                      Error:  Failed to receive No answer from "
+                       "127.0.0.1 port " +
+                           port + " within 1 s.",
+                       "Mail Error                      Could not send dora@f.test",
+                       "Mail Error                      Could not send to the other 2 contacts of "
+                       "Friends: each mail would fail the same way"}));
 }
 
 }  // namespace

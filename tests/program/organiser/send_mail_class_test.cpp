@@ -221,12 +221,13 @@ TEST(SendMailClassTest, DeadAndSilentServersGiveTheirCodesWithinTheTimeouts) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(mail.SEND(), c.code) << c.what;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << c.what;
-    if (c.code == 6) {
-      // The refused connection names what was tried, under the table's own first line.
-      const std::string port = c.host.substr(c.host.find(':') + 1);
-      EXPECT_EQ(mail.ERRORTEXT(6),
-                "Failed to connect. Mail Server not found!\rTried 127.0.0.1 port " + port + ".");
-    }
+    // The refused connection names what was tried, the silent server how long it was waited
+    // for, under the table's own first line.
+    const std::string port = c.host.substr(c.host.find(':') + 1);
+    EXPECT_EQ(mail.ERRORTEXT(c.code),
+              c.code == 6
+                  ? "Failed to connect. Mail Server not found!\rTried 127.0.0.1 port " + port + "."
+                  : "Failed to receive\rNo answer from 127.0.0.1 port " + port + " within 1 s.");
   }
 }
 
@@ -265,6 +266,27 @@ TEST(SendMailClassTest, CancelFromAnotherThreadEndsTheWait) {
   canceller.join();
   EXPECT_EQ(mail.USERCANCEL, 0) << "SEND leaves the flag cleared";
   EXPECT_EQ(mail.ERRORTEXT(14), "User Cancel");
+}
+
+// The program ends while a thread's mail waits for a silent server: the mail is given up at
+// once rather than when its time limit runs out, and the end does not wait for the limit.
+TEST(SendMailClassTest, AMailWaitingForItsServerIsGivenUpWhenTheProgramEnds) {
+  test::SilentServer silent;
+  std::int32_t result = -1;
+  const auto start = std::chrono::steady_clock::now();
+  RunProgram([&] {
+    START([&] {
+      SENDMAILCLASS mail;
+      Prepare(mail, silent.host());
+      mail.CONNECTTIMEOUT = milliseconds(20000);
+      mail.TOTALTIMEOUT = milliseconds(20000);
+      mail.ADDTO("bob@to.test", "");
+      result = mail.SEND();
+    });
+    YIELD();  // the sender runs until it waits for the server
+  });
+  EXPECT_EQ(result, MAIL_USERCANCEL);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST(SendMailClassTest, LogInIsUsedAndNeverWrittenToTheDebugFile) {

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <optional>
+#include <stdexcept>
 
 #include <unistd.h>
 
@@ -23,6 +26,7 @@
 #include "program/script_engine/script_variables.h"
 #include "program/script_engine/send_keys.h"
 #include "program/script_engine/window_search.h"
+#include "runtime/threads.h"
 #include "tests/fakes/fake_desktop_windows.h"
 #include "tests/fakes/fake_keyboard.h"
 #include "tests/program/task_road_fixture.h"
@@ -813,6 +817,63 @@ TEST_F(ScriptExecutorTest, AStepThatThrowsEndsItsScriptAndTheNextScriptRuns) {
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[0].rfind("Script Error: Send Email  Message #42: ", 0), 0u) << log[0];
   EXPECT_EQ(log[1], "Script: **End**  ");
+}
+
+// In a run the mail goes on a thread of its own: the step stays at the head, and the step
+// behind it waits, for as long as the send goes on; the first run after its end sets the exit
+// code and lets the next step run. A send that throws ends its script as a step that throws does.
+TEST_F(ScriptExecutorTest, ASendEmailStepWaitsForItsSendOnLaterRunsAndTheStepsBehindItWait) {
+  static std::atomic<bool> answer{false};
+  static std::atomic<bool> fail{false};
+  answer = false;
+  const ScopedProgramServices mail(
+      &ProgramServices::script_mail, [](std::int32_t, std::uint8_t, std::uint8_t) -> std::int32_t {
+        while (!answer) SleepFor(std::chrono::milliseconds(2));  // the server takes its time
+        if (fail) throw std::runtime_error("the attachment is a folder");
+        return 8;
+      });
+  const auto run_until_sent = [this] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (NextIs("Send Email") && std::chrono::steady_clock::now() < until) {
+      Run();
+      SleepFor(std::chrono::milliseconds(2));
+    }
+  };
+  RunProgram([&] {
+    Queue({Step("Send Email", [](auto& s) { s.EmailID = 42; }), Step("Set Value", [](auto& s) {
+             s.Path = "A";
+             s.Command = "1";
+           })});
+    for (int tick = 0; tick < 3; ++tick) {
+      Run();
+      SleepFor(std::chrono::milliseconds(5));  // the send's thread has its turn
+      EXPECT_TRUE(NextIs("Send Email")) << tick;
+    }
+    EXPECT_EQ(Var("A"), "");
+    answer = true;
+    run_until_sent();
+    EXPECT_EQ(Var("EmailExitCode"), "8");
+    Run();
+    EXPECT_EQ(Var("A"), "1");
+    Run();
+    EXPECT_EQ(ScriptQueue.Records(), 0);
+
+    answer = false;
+    fail = true;
+    Queue({Step("Send Email", [](auto& s) { s.EmailID = 43; }), Step("Set Value", [](auto& s) {
+             s.Path = "B";
+             s.Command = "2";
+           })});
+    Run();
+    answer = true;
+    run_until_sent();
+    EXPECT_EQ(Var("B"), "");
+    EXPECT_EQ(ScriptQueue.Records(), 0) << "the failed step ended its script";
+  });
+  fail = false;
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].caption, "Script Error");
+  EXPECT_NE(messages.shown[0].text.find("the attachment is a folder"), std::string::npos);
 }
 
 }  // namespace
