@@ -34,6 +34,13 @@ std::string Variable(std::string_view name) {
   return "<none>";
 }
 
+struct Person {
+  const char* first;
+  const char* last;
+  const char* email;
+  const char* category;
+};
+
 class SendEmailMessageTest : public test::ShellTest {
  protected:
   void SetUp() override {
@@ -62,6 +69,27 @@ class SendEmailMessageTest : public test::ShellTest {
     M_ = message;
     ASSERT_EQ(ACCESS_MESSAGES->Insert(), 0);
     ACCESS_MESSAGES->Close();
+  }
+  // Stores the contacts and, as message 1, a mass mailing to the category "Friends".
+  static void StoreMassMailing(const std::vector<Person>& people) {
+    ASSERT_EQ(ACCESS_CONTACT->Open(), 0);
+    std::int32_t id = 0;
+    for (const Person& p : people) {
+      C_ = CONTACT_RECORD{};
+      C_.ClientID = ++id;
+      C_.FirstName = p.first;
+      C_.LastName = p.last;
+      C_.Email = p.email;
+      C_.ContactCategory = p.category;
+      ASSERT_EQ(ACCESS_CONTACT->Insert(), 0);
+    }
+    ACCESS_CONTACT->Close();
+    MESSAGES_RECORD m;
+    m.MailType = "Mass Mailing";
+    m.EmailToGroup = "Friends";
+    m.Subject = "Hello";
+    m.Message = "Body";
+    Store(m);
   }
   static MESSAGES_RECORD Stored(std::int32_t id = 1) {
     ACCESS_MESSAGES->Open();
@@ -289,31 +317,10 @@ TEST_F(SendEmailMessageTest, ARefusedPostGivesTheServersReply) {
 TEST_F(SendEmailMessageTest, AMassMailingSendsOneMailPerContactOfTheCategory) {
   LocalSmtpServer server;
   EMAIL_HOST = server.host();
-  ASSERT_EQ(ACCESS_CONTACT->Open(), 0);
-  struct Person {
-    const char* first;
-    const char* last;
-    const char* email;
-    const char* category;
-  } people[] = {{"Dora", "Fox", "dora@f.test", "Friends"},
-                {"Eli", "Gray", "eli@g.test", "Friends"},
-                {"No", "Address", "", "Friends"},
-                {"Wes", "Work", "wes@w.test", "Work"}};
-  std::int32_t id = 0;
-  for (const Person& p : people) {
-    C_ = CONTACT_RECORD{};
-    C_.ClientID = ++id;
-    C_.FirstName = p.first;
-    C_.LastName = p.last;
-    C_.Email = p.email;
-    C_.ContactCategory = p.category;
-    ASSERT_EQ(ACCESS_CONTACT->Insert(), 0);
-  }
-  ACCESS_CONTACT->Close();
-  MESSAGES_RECORD m = Mail("");
-  m.MailType = "Mass Mailing";
-  m.EmailToGroup = "Friends";
-  Store(m);
+  StoreMassMailing({{"Dora", "Fox", "dora@f.test", "Friends"},
+                    {"Eli", "Gray", "eli@g.test", "Friends"},
+                    {"No", "Address", "", "Friends"},
+                    {"Wes", "Work", "wes@w.test", "Work"}});
 
   EXPECT_EQ(Send(1, 0, 1), 0);
   const auto mails = server.Mails(2);
@@ -345,21 +352,9 @@ TEST_F(SendEmailMessageTest, AMassMailingEndsAtTheFirstMailTheServerDoesNotAnswe
   const ScopedProgramServices limit(&ProgramServices::mail_total_limit, std::chrono::seconds(1));
   EMAIL_HOST = silent.host();
   GLO_USELOG = 1;
-  ASSERT_EQ(ACCESS_CONTACT->Open(), 0);
-  std::int32_t id = 0;
-  for (const char* email : {"dora@f.test", "eli@g.test", "fay@h.test"}) {
-    C_ = CONTACT_RECORD{};
-    C_.ClientID = ++id;
-    C_.FirstName = "Friend";
-    C_.Email = email;
-    C_.ContactCategory = "Friends";
-    ASSERT_EQ(ACCESS_CONTACT->Insert(), 0);
-  }
-  ACCESS_CONTACT->Close();
-  MESSAGES_RECORD m = Mail("");
-  m.MailType = "Mass Mailing";
-  m.EmailToGroup = "Friends";
-  Store(m);
+  StoreMassMailing({{"Dora", "Fox", "dora@f.test", "Friends"},
+                    {"Eli", "Gray", "eli@g.test", "Friends"},
+                    {"Fay", "Hill", "fay@h.test", "Friends"}});
 
   EXPECT_EQ(Send(1, 0, 1), MAIL_RECEIVEFAILED);
   GLO_USELOG = 0;
