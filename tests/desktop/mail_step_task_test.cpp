@@ -189,5 +189,58 @@ TEST_F(MailStepTaskTest, AttachmentsThatAreNotFilesFailTheirMailsAndTheNextTaskS
   }
 }
 
+// A server that takes the connection and never answers holds only the script whose mail waits
+// for it: a task due a quarter of a minute after it still runs in its time, while the mail waits
+// out its limit; then the log says why the mail was not sent.
+TEST_F(MailStepTaskTest, AServerThatNeverAnswersLeavesATaskDueMeanwhileOnTime) {
+  test::SilentServer silent;
+  const std::string host = silent.host();
+  test::StoreSettings({{"Host", host.c_str()},
+                       {"Sender", "ann@sender.test"},
+                       {"UseVXMsg", "0"},
+                       {"LogEvents", "1"}});
+  const fs::path ran = fs::current_path() / "ran.txt";
+  VX_Files_Load();
+  InsertMessage(3, "Never answered", "");
+  test::AddDueProgramTask("Mail to a silent server", "N/A");
+  InsertMailStep(1, 1, 3);
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  SCH = SCHEDULE_RECORD{};
+  SCH.ID = 2;
+  SCH.TaskType = "Run Program";
+  SCH.ScheduleType = "Once";
+  SCH.Description = "Due while the mail waits";
+  SCH.Command = "/usr/bin/touch " + ran.string();
+  SCH.Date = TODAY();
+  SCH.Time = CLOCK() + 1500;
+  NormalizeDateTime(SCH.Date, SCH.Time);
+  ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
+  ACCESS_SCHEDULE->Close();
+  VX_Files_Unload();
+  if (!fs::exists("VX97.TPS")) test::MakeEmptyDatabase("VX97.TPS");
+
+  const pid_t vx_pid = test::StartWithoutSessionBus(program_.string());
+  ASSERT_NE(vx_pid, 0);
+  const auto until = std::chrono::steady_clock::now() + 90s;
+  while (!fs::exists(ran) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(100ms);
+  const std::string log_when_ran = test::EventLogText();
+  const std::string port = host.substr(host.find(':') + 1);
+  const std::string why = "No answer from 127.0.0.1 port " + port + " within 30 s.";
+  while (test::EventLogText().find(why) == std::string::npos &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(200ms);
+  int status = 0;
+  EXPECT_TRUE(test::EndWithin(vx_pid, 30s, status)) << "VX ends on SIGTERM";
+
+  const std::string log = test::EventLogText();
+  EXPECT_TRUE(fs::exists(ran)) << log;
+  EXPECT_EQ(log_when_ran.find("Mail Error"), std::string::npos)
+      << "the task ran only after the mail had ended:\n"
+      << log_when_ran;
+  EXPECT_NE(log.find(why), std::string::npos) << log;
+  EXPECT_NE(log.find("Could not send bob@to.test"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace vx
