@@ -360,7 +360,7 @@ TEST_F(TreeList, KeysButtonsAndTheLinkedControlActOnTheTree) {
   w.Control("Reload").Press();
   EXPECT_EQ(list.Choice(), 1) << "reloaded, the choice starts again";
   list.ChooseRow(1);  // Home, a group: not to be picked
-  w.Control("Select").Press();
+  EXPECT_TRUE(w.Control("Select").Disabled());
   ASSERT_EQ(list.Rows(), 6u) << "still open";
   list.ChooseRow(3);
   w.Control("Select").Press();
