@@ -196,8 +196,10 @@ class ULTRATREECLASS : public ListSource {
   // buffer (a view row's joined files too) by its place in the file, cleared when it is gone
   // meanwhile; CURRENTSECTION is its section; the window's insert, change, delete and select
   // buttons follow its rights; then TAKENEWSELECTION. Every move of the choice comes here: the
-  // user's, the toolbar's navigation, Ctrl+PgDn and Ctrl+PgUp, and a reload that chooses the
-  // first row. Loading rows leaves the buffers as they were, so the record stays current.
+  // user's (a row chosen, or opened, closed or double-clicked away from the choice), the
+  // toolbar's navigation, Ctrl+PgDn and Ctrl+PgUp, and a reload that chooses the first row (by
+  // the new-selection event it posts). Loading rows leaves the buffers as they were, so the
+  // record stays current.
   void NEWSELECTION(long row);
   // Hooks, empty here; see the contract above.
   virtual void SETOPTIONS();

@@ -12,15 +12,10 @@
 #include "runtime/storage_fixture.h"
 #include "runtime/window/window.h"
 #include "support/test_driver.h"
-#include "tests/datadll/addons/item_table_fill.h"
+#include "tests/datadll/addons/group_task_tables.h"
 
 namespace vx::test {
 namespace {
-
-Item& TaskBuffer() {
-  thread_local Item task{};
-  return task;
-}
 
 // What the buffers held when a row was chosen, as "row last section | group | task".
 std::string Buffers(long row, long last, int section) {
@@ -52,23 +47,12 @@ class ProgramTree : public addons::ULTRATREECLASS {
   std::vector<std::string> log;
 };
 
-class TreeListSelection : public ScratchDir {
+class TreeListSelection : public GroupTaskTables {
  protected:
   void SetUp() override {
     ScratchDir::SetUp();
-    group_def_ = MakeItemTable("groups\\!items");
-    task_def_ = MakeItemTable("tasks\\!items");
-    task_def_.buffer = [] { return static_cast<void*>(&TaskBuffer()); };
-    groups_.Init(group_def_);
-    tasks_.Init(task_def_);
-    FillItems(group_def_, groups_, ItemBuffer(), {{1, 0, 0, "Home"}, {2, 0, 0, "Work"}});
-    FillItems(task_def_, tasks_, TaskBuffer(),
-              {{10, 1, 0, "Shop"}, {20, 2, 0, "Mail"}, {21, 2, 0, "Post"}});
-  }
-  void TearDown() override {
-    groups_.Close();
-    tasks_.Close();
-    ScratchDir::TearDown();
+    MakeTables({{1, 0, 0, "Home"}, {2, 0, 0, "Work"}},
+               {{10, 1, 0, "Shop"}, {20, 2, 0, "Mail"}, {21, 2, 0, "Post"}});
   }
   // Groups with their tasks under them, in a list of the window's.
   Control& Build(ControlMaker& window) {
@@ -99,8 +83,6 @@ class TreeListSelection : public ScratchDir {
     }
   }
 
-  TableDef group_def_, task_def_;
-  FileManager groups_, tasks_;
   addons::FILESECTION group_;
   addons::VIEWSECTION task_;
   ProgramTree tree_;
