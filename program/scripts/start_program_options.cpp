@@ -15,8 +15,8 @@ constexpr std::string_view kProcedure = "UpdateScripting:StartProgram:Advanced";
 constexpr std::string_view kWindowModeTip =
     "How the program's first window is shown. Maximized or minimized: the window manager is asked "
     "to do it as soon as the window appears. Without focus: the focus goes back to the window "
-    "that had it. A program that shows no window within 10 seconds is left as it is, and the "
-    "event log says so.";
+    "that had it. A program that shows no window within 10 seconds is left as it is (the event "
+    "log notes it while logging is on).";
 constexpr std::string_view kModes =
     "Start and give focus|Start minimized with focus|Start maximized with focus|Start minimized "
     "without focus|Start without focus";
