@@ -23,9 +23,9 @@ inline constexpr long STILL_ACTIVE = 259;
 using ProcessHandle = std::int32_t;
 
 // The window mode a caller asks for: 0 hidden, 1 normal, 2 minimised, 3 maximised,
-// 7 minimised without activation, 8 shown without activation. Linux has no way to hand a
-// window mode to an arbitrary X program at start, so the mode is kept for the caller's log
-// and otherwise not applied.
+// 7 minimised without activation, 8 shown without activation. X11 has no way to hand a window
+// mode to an arbitrary program at start: the launcher starts the program as it is and has the
+// mode applied to its first window once it appears (window_mode_watch.h). Hidden is not applied.
 enum class ShowMode : int {
   Hidden = 0,
   Normal = 1,

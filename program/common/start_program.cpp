@@ -116,9 +116,9 @@ platform::ProcessPriority Priority(const TaskProgramRequest& request) {
   }
 }
 
-// A new program is given no window mode on X11: the watch applies a minimised or maximised mode
-// to the program's first window once it appears, and where none appears in time (or no window
-// manager could be asked) the event log says the mode was not applied.
+// A new program is given no window mode on X11: the watch applies a minimised, maximised or
+// no-focus mode to the program's first window once it appears, and where none appears in time (or
+// no window manager could be asked) the event log says the mode was not applied.
 void WatchWindowMode(TaskRoadServices& services, platform::ProcessHandle handle,
                      platform::ShowMode mode, const std::string& program) {
   if (services.window_modes == nullptr || !platform::WindowModeWatch::Applies(mode)) return;
