@@ -410,6 +410,34 @@ TEST(ScriptStepLine, EveryHostileValueReadsBackToItsOwnFieldBesideItsNeighbours)
   }
 }
 
+// Every field full and every character a double quote, each written doubled: the longest lines
+// the writer can write still read back whole.
+TEST(ScriptStepLine, TheLongestLinesReadBackWhole) {
+  const std::string quotes(255, '"');
+  const std::vector<SCRIPTING_RECORD> steps = {
+      Step("File Actions",
+           [&](auto& s) {
+             s.DDEType = "FTP Upload";
+             s.Command = s.Path = s.DDEApplicationName = s.DDEApplicationTopic = quotes;
+           }),
+      Step("Display Message",
+           [&](auto& s) {
+             s.DDEApplicationName = s.DDEApplicationTopic = s.FocusOnWindow = quotes;
+           }),
+      Step("Wait",
+           [&](auto& s) {
+             s.DDEApplicationName = "Either";
+             s.SecondsToWait = 2147483647;
+             s.WaitForWindow = s.FocusOnWindow = quotes;
+           }),
+  };
+  const std::string text = ScriptStepsText(steps);
+  const std::vector<std::string_view> lines = SplitScriptLines(text);
+  ASSERT_EQ(lines.size(), steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    EXPECT_EQ(Dump(ReadScriptLine(lines[i]).step), Dump(steps[i])) << lines[i].size();
+}
+
 TEST(ScriptStepLine, WaitWithoutSecondsOrTitleIsWrittenBare) {
   EXPECT_EQ(ScriptStepLine(Step("Wait")), "WAIT");
   EXPECT_EQ(ScriptStepLine(Step("Wait",
