@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -272,16 +273,17 @@ TEST_F(MainFrameTest, AMissingScriptFileIsToldWithoutHoldingTheTick) {
   DriverWindow frame = StartMain();
   Locked([] {
     VARQ.Free();
-    ScriptQueue.buffer = ScriptQueueEntry{};
-    ScriptQueue.buffer.SCR.Action = "Start Script";
-    ScriptQueue.buffer.SCR.Command = "missing.vxs";
-    ScriptQueue.buffer.SCR.Path = "Insert (Execute and continue)";
-    ScriptQueue.buffer.DueDate = TODAY() - 1;
-    ScriptQueue.Add();
-    ScriptQueue.buffer.SCR.Action = "Set Value";
-    ScriptQueue.buffer.SCR.Path = "DONE";
-    ScriptQueue.buffer.SCR.Command = "yes";
-    ScriptQueue.Add();
+    for (const auto& [action, command, path] :
+         {std::array<const char*, 3>{"Start Script", "missing.vxs",
+                                     "Insert (Execute and continue)"},
+          std::array<const char*, 3>{"Set Value", "yes", "DONE"}}) {
+      ScriptQueue.buffer = ScriptQueueEntry{};
+      ScriptQueue.buffer.SCR.Action = action;
+      ScriptQueue.buffer.SCR.Command = command;
+      ScriptQueue.buffer.SCR.Path = path;
+      ScriptQueue.buffer.DueDate = TODAY() - 1;  // due since yesterday
+      ScriptQueue.Add();
+    }
   });
   Tick(frame);
   ui_.WaitUntil([&] { return !ui_.Messages().empty(); }, "the box naming the missing file");
