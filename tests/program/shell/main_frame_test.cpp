@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,7 @@
 #include "program/common/task_road_services.h"
 #include "program/due_tasks/program_schedule_services.h"
 #include "program/organiser/bug_report.h"
+#include "program/script_engine/script_file_notices.h"
 #include "program/script_engine/script_queue.h"
 #include "program/script_engine/script_variables.h"
 #include "program/script_engine/send_keys.h"
@@ -261,6 +263,38 @@ TEST_F(MainFrameTest, TheTickRunsTheDueScriptStepThroughTheExecutor) {
   EXPECT_EQ(done, "yes");
   EXPECT_EQ(next, "");  // one step per tick
   EXPECT_EQ(left, 1);
+  Locked([] { VARQ.Free(); });
+}
+
+// A "Start Script" step whose file is missing names it in a box beside the tick: while the box
+// waits to be read, the next step runs on the next tick.
+TEST_F(MainFrameTest, AMissingScriptFileIsToldWithoutHoldingTheTick) {
+  services_.steps.run_script_step = nullptr;  // the program's own executor
+  DriverWindow frame = StartMain();
+  Locked([] {
+    VARQ.Free();
+    for (const auto& [action, command, path] :
+         {std::array<const char*, 3>{"Start Script", "missing.vxs",
+                                     "Insert (Execute and continue)"},
+          std::array<const char*, 3>{"Set Value", "yes", "DONE"}}) {
+      ScriptQueue.buffer = ScriptQueueEntry{};
+      ScriptQueue.buffer.SCR.Action = action;
+      ScriptQueue.buffer.SCR.Command = command;
+      ScriptQueue.buffer.SCR.Path = path;
+      ScriptQueue.buffer.DueDate = TODAY() - 1;  // due since yesterday
+      ScriptQueue.Add();
+    }
+  });
+  Tick(frame);
+  ui_.WaitUntil([&] { return !ui_.Messages().empty(); }, "the box naming the missing file");
+  Tick(frame);
+  std::string done;
+  Locked([&] { done = TranslateVariable("DONE"); });
+  EXPECT_EQ(done, "yes") << "the tick went on while the box was open";
+  const SeenRequest box = ui_.WaitMessage(BUTTON_OK);
+  EXPECT_EQ(box.caption, "File Access Error");
+  EXPECT_NE(box.text.find(ScriptFileOnDisk("missing.vxs")), std::string::npos) << box.text;
+  EXPECT_FALSE(std::filesystem::exists("missing.vxs"));
   Locked([] { VARQ.Free(); });
 }
 
