@@ -180,12 +180,16 @@ void XPLORECLASS::PRINTBROWSE(std::string_view mode) {
     texts.push_back({.column = &column, .header = PlainHeader(column)});
     if (every_row && column.TOTALOK && column.QNOS > 0) totals[column.QNOS];
   }
+  std::vector<bool> broken;  // of the rows from `first`: a cell holds a line break
   for (std::size_t r = first; r < first + count; ++r) {
+    bool breaks = false;
     for (ColumnTexts& t : texts) {
       std::string cell = CellText(r, *t.column);
+      breaks = breaks || cell.find_first_of("\r\n") != std::string::npos;
       const long width = measure.Width(cell_font, cell);
       t.Offer(std::move(cell), width);
     }
+    broken.push_back(breaks);
     if (totals.empty()) continue;
     const std::vector<std::string> fields = browse->Fields(r);
     for (auto& [qnos, sum] : totals) {
@@ -274,11 +278,16 @@ void XPLORECLASS::PRINTBROWSE(std::string_view mode) {
   }
   std::vector<long> row_lines;  // of the rows from `first`: how many lines each takes
   if (borders) {
+    // A row takes one line unless a column is narrowed or a cell holds a line break.
+    const bool narrowed = std::any_of(laid.columns.begin(), laid.columns.end(),
+                                      [](const PrintedColumn& c) { return c.narrowed; });
     for (std::size_t r = first; r < first + count; ++r) {
       long lines = 1;
-      for (const PrintedColumn& c : laid.columns)
+      for (const PrintedColumn& c : laid.columns) {
+        if (!narrowed && !broken[r - first]) break;
         lines = std::max(
             lines, LinesOf(CellText(r, *texts[c.column].column), c.width, cell_font, measure));
+      }
       row_lines.push_back(lines);
     }
     const long deepest =

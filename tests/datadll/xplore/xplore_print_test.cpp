@@ -171,6 +171,24 @@ TEST_F(XplorePrintTest, TextsWiderThanThePageWrapWholeAndTheNarrowColumnsKeepThe
     EXPECT_TRUE(Holds(page.Texts(), CLIP(LEFT(FORMAT(p.born, "@d6"))))) << p.born;
 }
 
+TEST_F(XplorePrintTest, ACellOnTwoLinesPrintsBothAndItsRowsBorderRunsTheirDepth) {
+  g_setup.format = "80L(2)M|~Name~@s20@60L(2)M~City~@s40@#3#";
+  g_setup.configure = [](XPLORECLASS& xplore) { xplore.ALLPREVIEW = 0; };
+  g_people[1].city = "Bergen\nNorway";
+  const std::vector<std::string> texts = Print(ui_, kPrintAll);
+  EXPECT_TRUE(Holds(texts, "Bergen"));
+  EXPECT_TRUE(Holds(texts, "Norway"));
+  ASSERT_EQ(ui_.Prints().size(), 1u);
+  std::vector<long> borders;  // the depth of the Name column's line on each row
+  for (const report::PageItem& item : ui_.Prints()[0].pages->pages.at(0).items) {
+    if (item.kind == report::PageItem::Kind::Line && item.width == 0)
+      borders.push_back(item.height);
+  }
+  ASSERT_EQ(borders.size(), 3u);
+  EXPECT_EQ(borders[1], 2 * borders[0]);
+  EXPECT_EQ(borders[2], borders[0]);
+}
+
 // The text printed right of a label of the page header.
 std::string HeaderValue(const report::PageImage& page, const std::string& label) {
   const std::vector<std::string> texts = page.Texts();
