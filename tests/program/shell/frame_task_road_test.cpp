@@ -93,5 +93,27 @@ TEST_F(FrameTaskRoadTest, BoxOfARunNotStoredLeavesTheTickGoing) {
   ui.Finish();
 }
 
+// With sixty message windows open already, a due message shows in a plain box aside: while it
+// waits to be read, the next tick runs the task behind it.
+TEST_F(FrameTaskRoadTest, APlainMessageBoxLeavesTheTickGoing) {
+  THREADCOUNT = 60;
+  AddTask(1, "Display Message", kDay, kNoon - 6000).Message = "First";
+  AddTask(2, "Run Program", kDay, kNoon).Command = "two";
+  TestDriver ui;
+  StartMain(ui);
+  auto main = ui.WaitWindow("Main");
+  main.Post(EVENT_User);
+  ui.WaitUntil([&] { return !ui.Messages().empty(); }, "the box");
+  main.Post(EVENT_User);
+  EXPECT_EQ(Programs(), std::vector<std::string>{"two"});
+  const SeenRequest box = ui.WaitMessage(BUTTON_OK);
+  EXPECT_EQ(box.caption, "Task 1");
+  EXPECT_EQ(box.text, "First");
+  EXPECT_NE(box.thread, main.Thread());
+  main.Close();
+  ui.Finish();
+  THREADCOUNT = 0;
+}
+
 }  // namespace
 }  // namespace vx

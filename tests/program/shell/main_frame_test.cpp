@@ -12,12 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -370,6 +372,57 @@ TEST_F(MainFrameTest, TheStatusBarShowsTheNextTasksDueMomentApartFromTheClock) {
   EXPECT_NE(frame.StatusZone(2).Get(Prop::MinWidth), "") << "and room for a whole text";
   EXPECT_NE(frame.StatusZone(3).Get(Prop::Width), "");
   EXPECT_NE(frame.StatusZone(4).Get(Prop::Width), "");
+}
+
+// A minute's many tasks through Main's own tick, a second a tick: 120 tasks due at noon all
+// start within the minute, each once, while the phases go on in turn.
+TEST_F(MainFrameTest, AMinutesManyDueTasksAllStartWithinTheMinute) {
+  constexpr int kTasks = 120;
+  const std::int32_t day = clock_.Today();
+  const std::int32_t noon = MakeTime(12, 0);
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  for (int id = 1; id <= kTasks; ++id) {
+    SCH = SCHEDULE_RECORD{};
+    SCH.ID = id;
+    SCH.TaskType = "Run Program";
+    SCH.ScheduleType = "Once";
+    SCH.Description = "Probe " + std::to_string(id);
+    SCH.Command = "probe-" + std::to_string(id);
+    SCH.Date = day;
+    SCH.Time = noon;
+    ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
+  }
+  for (const storage::TableDef* table : DictionaryTables()) {
+    storage::File& file = storage::File::For(*table);
+    while (file.IsOpen()) file.Close();
+  }
+  test::FakeProcessLauncher launcher;
+  TaskRoadServices services = CurrentTaskRoadServices();
+  services.processes = &launcher;
+  services.helper_folder = "/opt/vx/bin";
+  ScopedTaskRoadServices scoped(services);
+  services_.steps.check_next_task = nullptr;  // the frame's own phase 3
+  ProgramScheduleServices schedule;
+  ScopedScheduleServices scoped_schedule(schedule);
+  int ticks = 0;
+  services_.steps.after_tick = [&] {
+    ++ticks;
+    clock_.Set(day, noon + ticks * 100);
+  };
+  clock_.Set(day, noon);
+
+  DriverWindow frame = StartMain();
+  Tick(frame, 59);  // 12:00:00 to 12:00:58
+  ui_.WaitUntil([&] { return ticks == 59; }, "a minute of ticks");
+  std::multiset<std::string> started;
+  Locked([&] {
+    for (const platform::ProcessRequest& request : launcher.requests)
+      started.insert(request.argv.empty() ? "" : request.argv.front());
+  });
+  EXPECT_EQ(started.size(), static_cast<std::size_t>(kTasks));
+  for (int id = 1; id <= kTasks; ++id)
+    EXPECT_EQ(started.count("probe-" + std::to_string(id)), 1u) << id;
+  EXPECT_EQ(std::count(trace_.begin(), trace_.end(), "4"), 14) << "the other phases ran as ever";
 }
 
 // The tick sets the date zone only when the day has changed: past midnight it names the new
