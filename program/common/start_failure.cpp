@@ -118,10 +118,8 @@ bool IsProgramWithoutExecutePermission(std::string_view file, std::string_view f
   const ssize_t got = ::read(fd, start, sizeof start);
   ::close(fd);
   if (got >= 2 && start[0] == '#' && start[1] == '!') return true;
-  return got == 4 && std::memcmp(start,
-                                 "\x7f"
-                                 "ELF",
-                                 4) == 0;
+  constexpr char kElf[4] = {0x7f, 'E', 'L', 'F'};
+  return got == 4 && std::memcmp(start, kElf, sizeof kElf) == 0;
 }
 
 }  // namespace vx

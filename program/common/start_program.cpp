@@ -174,7 +174,7 @@ platform::OutputTail ErrorTailFor(const TaskProgramRequest& request) {
 }
 
 // Tells that the command could not be started: in the event log, and in a box shown aside,
-// once per task and command while it is open. The folder is named as well as the reason: a
+// once per task, command and reason while it is open. The folder is named as well as the reason: a
 // wrong start folder is as common a cause as a wrong program.
 void TellNotStarted(const TaskProgramRequest& request, const std::string& command,
                     const Started& started) {

@@ -42,8 +42,8 @@ TaskProgramRequest DueTaskProgram(std::int32_t task_id, std::string command, std
 // permission is never handed to the opener. The start folder is the child's own. A command that
 // cannot be started is told without holding the caller (task_failure_notice.h): "Could not
 // start <command>." with the reason, naming the file or folder at fault, and the start folder
-// (the current one when none is given), in a box shown aside once per task and command while
-// it is open, and in the event log ("Program Not Started"). While exit codes are logged, a
+// (the current one when none is given), in a box shown aside once per task, command and reason
+// while it is open, and in the event log ("Program Not Started"). While exit codes are logged, a
 // started program is kept in ExitCodeQueue, under a handle of its own when handle_out receives
 // one too, with the last line of its standard error.
 // A "VXCHAIN" command starts and asks the program to close.

@@ -47,8 +47,8 @@ void ReleaseProgram(ScriptQueueEntry& entry) {
 }
 
 // A transfer step whose helper ended with a code other than 0 failed: the failure is logged and
-// shown aside with the helper's own reason, once per task and transfer while its box is open. Other
-// programs' codes are theirs to mean (the script reads them as "ExitCode").
+// shown aside with the helper's own reason, once per task and transfer while its box is open.
+// Other programs' codes are theirs to mean (the script reads them as "ExitCode").
 void TellFailedTransfer(const ScriptQueueEntry& entry, long code) {
   const std::string transfer = TransferOfCommand(entry.SCR.Command.clipped());
   if (transfer.empty()) return;
