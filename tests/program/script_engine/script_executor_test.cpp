@@ -447,6 +447,27 @@ TEST_F(ScriptExecutorTest, WaitForProgramEndGivesTheExitCodeOrMinusOne) {
   EXPECT_EQ(ScriptQueue.Records(), 0);
 }
 
+// A "Start Program" step whose program cannot start is told aside under its task: logged each
+// time, one box while it is open, another task's step a box of its own.
+TEST_F(ScriptExecutorTest, AStepsProgramThatCannotStartIsToldAsideOncePerTask) {
+  processes.SetOutcome("missing", {ENOENT});
+  const auto step = [](std::int32_t task) {
+    return Step("Start Program", [task](auto& s) {
+      s.ID = task;
+      s.Command = "missing";
+    });
+  };
+  Queue({step(7), step(7), step(8)}, false);
+  for (int i = 0; i < 3; ++i) Run();
+  EXPECT_EQ(ScriptQueue.Records(), 0);
+  EXPECT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(open_notices.size(), 2u);
+  EXPECT_EQ(std::count_if(
+                log.begin(), log.end(),
+                [](const std::string& line) { return line.starts_with("Program Not Started: "); }),
+            3);
+}
+
 TEST_F(ScriptExecutorTest, ATransferPasswordReachesTheHelperOnlyThroughItsEnvironment) {
   SCRIPTING_RECORD upload = Step("File Actions", [](auto& s) {
     s.DDEType = "FTP Upload";
