@@ -25,6 +25,7 @@ class QuietFrame : public vx::ScriptFrame {
  public:
   void ShowTrayIcon(std::string_view) override {}
   void ShowTaskMessage(const vx::TaskMessage&) override {}
+  void ShowNotice(const vx::MessageBoxRequest&) override {}
 };
 
 constexpr std::int32_t kDay = 80000;

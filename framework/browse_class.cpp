@@ -31,6 +31,13 @@ int BrowseClass::AddSortOrder(int view_order) {
   return static_cast<int>(view_orders_.size());
 }
 
+int BrowseClass::ViewOrder() const {
+  return order_ >= 1 && order_ <= static_cast<int>(view_orders_.size()) ? view_orders_[order_ - 1]
+                                                                        : order_;
+}
+
+std::string BrowseClass::OrderName() const { return view_ ? view_->OrderName(ViewOrder()) : ""; }
+
 void BrowseClass::SetFilter(std::function<bool()> filter, const std::string& name, int order) {
   filters_[order ? order : order_][name] = std::move(filter);
 }
@@ -90,9 +97,7 @@ void BrowseClass::ResetFromView() {
                                                 : locator_entry != locators_.end()
                                                     ? &locator_entry->second
                                                     : nullptr;
-  const int view_order = order_ >= 1 && order_ <= static_cast<int>(view_orders_.size())
-                             ? view_orders_[order_ - 1]
-                             : order_;
+  const int view_order = ViewOrder();
   // The rows are read aside and take the old ones' place at the end, so that while the read
   // gives other threads a turn the list still answers the rows it had.
   std::vector<std::vector<std::string>> rows;

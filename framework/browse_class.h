@@ -36,6 +36,9 @@ class BrowseView {
   // reads. Each Reset forgets it. A view that cannot answers false, and is fetched from then.
   virtual bool Keep() { return false; }
   virtual bool TakeKept() { return false; }
+  // What the rows of an order (from 1) are sorted by, named for a reader ("Date"); empty when
+  // the view does not say. A printout of the list heads its pages with it.
+  virtual std::string OrderName(int /*order*/) const { return {}; }
 };
 
 class BrowseClass : public WindowComponent, public ListSource {
@@ -61,6 +64,9 @@ class BrowseClass : public WindowComponent, public ListSource {
   // manager's BindFields) before it sets an expression filter.
   ExpressionBindings Bindings;
   int CurrentOrder() const { return order_; }
+  // The view's name of the current order (BrowseView::OrderName); a column sort laid over it
+  // is not part of it.
+  std::string OrderName() const;
   // A step locator for an order (0: the current one): a letter or digit typed on the list
   // highlights the first row whose locator text, read from the record buffer, starts with that
   // character or a later one (letter case ignored).
@@ -145,6 +151,7 @@ class BrowseClass : public WindowComponent, public ListSource {
   long AskPrimed(long request);
 
  private:
+  int ViewOrder() const;  // what the view is reset with for the current order
   bool PassesFilters();
   void SortRows(const std::vector<std::vector<ExprValue>>& values);
   bool Locate(int keycode);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/browse_class.h"
@@ -30,6 +31,11 @@ class KeptRecord {
   std::optional<storage::FileState> state_;
 };
 
+// A key named for a reader, as a list's printout names the order of its rows: the key's
+// description ("Date"), or, where the description is only the key's label ("HOL:KeyHolidayDate"),
+// its fields ("Holiday Date"); a null key is the order the records were stored in.
+std::string KeyOrderName(const storage::KeyDef* key);
+
 class TableView final : public BrowseView {
  public:
   // Order n walks orders[n - 1]; a null key walks the file order.
@@ -42,6 +48,7 @@ class TableView final : public BrowseView {
   bool Fetch(long position) override { return position != 0 && file_.GetPosition(position) == 0; }
   bool Keep() override { return kept_.Keep(file_); }
   bool TakeKept() override { return kept_.PutBack(file_); }
+  std::string OrderName(int order) const override;
 
  private:
   storage::File& file_;

@@ -15,10 +15,10 @@
 
 namespace {
 
-// A field value the text form cannot hold as it is: it has a double quote (there is no escape
-// for one), leading blanks (arguments are trimmed) or a line break.
+// A field value the text form cannot hold as it is: it has leading blanks (arguments are
+// trimmed) or a line break. A double quote is written doubled inside quotes and reads back.
 bool Unwritable(std::string_view value) {
-  return value.find_first_of("\"\r\n") != std::string_view::npos ||
+  return value.find_first_of("\r\n") != std::string_view::npos ||
          (!value.empty() && value.front() == ' ');
 }
 

@@ -74,11 +74,15 @@ class SpawnSettings {
   SpawnSettings(const SpawnSettings&) = delete;
   SpawnSettings& operator=(const SpawnSettings&) = delete;
 
-  // The child: stdin from /dev/null, stderr to error_output when one is given, the start
-  // folder, no inherited descriptors beyond 0-2, an empty signal mask, default signal actions,
-  // and a session of its own.
+  // The child: stdin from /dev/null, stdout to /dev/null, stderr to error_output when one is
+  // given and else to /dev/null (what a started program writes never lands in this program's
+  // own output), the start folder, no inherited descriptors beyond 0-2, an empty signal mask,
+  // default signal actions, and a session of its own.
   int Prepare(const std::filesystem::path& folder, int error_output) {
     int rc = posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
+    if (rc == 0) rc = posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
+    if (rc == 0 && error_output < 0)
+      rc = posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0);
     if (rc == 0 && error_output >= 0 && error_output != 2)
       rc = posix_spawn_file_actions_adddup2(&actions_, error_output, 2);
     if (rc == 0 && !folder.empty())

@@ -23,9 +23,9 @@ inline constexpr long STILL_ACTIVE = 259;
 using ProcessHandle = std::int32_t;
 
 // The window mode a caller asks for: 0 hidden, 1 normal, 2 minimised, 3 maximised,
-// 7 minimised without activation, 8 shown without activation. Linux has no way to hand a
-// window mode to an arbitrary X program at start, so the mode is kept for the caller's log
-// and otherwise not applied.
+// 7 minimised without activation, 8 shown without activation. X11 has no way to hand a window
+// mode to an arbitrary program at start: the launcher starts the program as it is and has the
+// mode applied to its first window once it appears (window_mode_watch.h). Hidden is not applied.
 enum class ShowMode : int {
   Hidden = 0,
   Normal = 1,
@@ -50,7 +50,7 @@ struct ProcessRequest {
   // a password, which the process list would show on a command line).
   std::vector<std::string> environment;
   // A descriptor of the caller that becomes the child's standard error (so that the caller can
-  // read what a helper says when it fails); -1 leaves the child this program's standard error.
+  // read what a helper says when it fails); -1 discards it (2 hands over this program's own).
   // The caller keeps and closes its own.
   int error_output = -1;
 };
@@ -101,8 +101,8 @@ class ProcessLauncher {
 };
 
 // The real launcher: posix_spawnp with the argv as given, the start folder set in the child
-// only, standard input from /dev/null, standard error as the request says, no descriptors but
-// 0-2 inherited, a session of its own
+// only, standard input from and standard output to /dev/null, standard error as the request
+// says, no descriptors but 0-2 inherited, a session of its own
 // (the child outlives this program and its terminal, as a started program should). A thread of
 // the launcher reaps its own children, and only those (waitpid on their pids), as soon as they
 // end, so no child stays a zombie and no other code's child is taken.

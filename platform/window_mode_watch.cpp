@@ -1,5 +1,6 @@
 #include "platform/window_mode_watch.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -12,13 +13,40 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // Each look opens a short X connection per listed window: a few looks a second are plenty.
 constexpr std::chrono::milliseconds kLookEvery{200};
+// How long the focus is kept from a window started without it: a window manager gives a new
+// window the focus as it maps it, which may come a moment after the window is listed.
+constexpr std::chrono::milliseconds kKeepFocusAway{1500};
+
+bool StartsWithoutFocus(ShowMode mode) {
+  return mode == ShowMode::MinimisedNoActivate || mode == ShowMode::NoActivate;
+}
 
 struct Pending {
   pid_t pid;
   ShowMode mode;
   WindowModeWatch::Done done;
   Clock::time_point deadline;
+  bool looked = false;             // the desktop was looked at for it at least once
+  unsigned long before = 0;        // the window that had the focus before the program's appeared
+  unsigned long window = 0;        // the program's window, once found and its mode asked for
+  Clock::time_point keep_until{};  // until when the focus is given back to `before`
 };
+
+unsigned long WindowOfProcess(DesktopWindows& desktop, const std::vector<DesktopWindow>& windows,
+                              pid_t pid) {
+  for (const DesktopWindow& w : windows) {
+    if (desktop.ProcessOf(w.handle) == static_cast<long>(pid)) return w.handle;
+  }
+  return 0;
+}
+
+// Asks for the mode once the program's window is found; false when no window manager could be
+// asked. A start without focus asks nothing of the window itself.
+bool AskMode(DesktopWindows& desktop, unsigned long window, ShowMode mode) {
+  if (mode == ShowMode::Maximised) return desktop.Maximise(window);
+  if (mode == ShowMode::NoActivate) return true;
+  return desktop.Minimise(window);
+}
 
 }  // namespace
 
@@ -42,22 +70,40 @@ struct WindowModeWatch::Impl {
     const std::unique_ptr<DesktopWindows> desktop = make_desktop();
     std::vector<DesktopWindow> windows;
     if (desktop) windows = desktop->TopWindows();
+    const bool wants_focus = std::any_of(waiting.begin(), waiting.end(), [](const Pending& p) {
+      return StartsWithoutFocus(p.mode);
+    });
+    const unsigned long active = desktop && wants_focus ? desktop->ActiveWindow() : 0;
     std::vector<Pending> still;
     for (Pending& p : waiting) {
-      unsigned long found = 0;
-      for (const DesktopWindow& w : windows) {
-        if (desktop->ProcessOf(w.handle) == static_cast<long>(p.pid)) {
-          found = w.handle;
-          break;
+      if (p.window == 0) {
+        const unsigned long found = desktop ? WindowOfProcess(*desktop, windows, p.pid) : 0;
+        // The focus before the program's window came; unknown when it is there at once.
+        if (!p.looked && active != found) p.before = active;
+        p.looked = true;
+        if (found == 0) {
+          if (Clock::now() >= p.deadline) {
+            told.emplace_back(std::move(p.done), WindowModeOutcome::NoWindow);
+          } else {
+            still.push_back(std::move(p));
+          }
+          continue;
+        }
+        if (!AskMode(*desktop, found, p.mode)) {
+          told.emplace_back(std::move(p.done), WindowModeOutcome::Refused);
+          continue;
+        }
+        p.window = found;
+        p.keep_until = Clock::now() + kKeepFocusAway;
+        if (!StartsWithoutFocus(p.mode) || p.before == 0) {
+          told.emplace_back(std::move(p.done), WindowModeOutcome::Applied);
+          continue;
         }
       }
-      if (found != 0) {
-        const bool asked =
-            p.mode == ShowMode::Maximised ? desktop->Maximise(found) : desktop->Minimise(found);
-        told.emplace_back(std::move(p.done),
-                          asked ? WindowModeOutcome::Applied : WindowModeOutcome::Refused);
-      } else if (Clock::now() >= p.deadline) {
-        told.emplace_back(std::move(p.done), WindowModeOutcome::NoWindow);
+      // Started without focus: whenever the new window has taken the focus, it goes back.
+      if (desktop && desktop->ActiveWindow() == p.window) desktop->Activate(p.before);
+      if (Clock::now() >= p.keep_until) {
+        told.emplace_back(std::move(p.done), WindowModeOutcome::Applied);
       } else {
         still.push_back(std::move(p));
       }
@@ -102,8 +148,7 @@ WindowModeWatch::~WindowModeWatch() {
 }
 
 bool WindowModeWatch::Applies(ShowMode mode) {
-  return mode == ShowMode::Minimised || mode == ShowMode::MinimisedNoActivate ||
-         mode == ShowMode::Maximised;
+  return mode == ShowMode::Minimised || mode == ShowMode::Maximised || StartsWithoutFocus(mode);
 }
 
 bool WindowModeWatch::Watch(pid_t pid, ShowMode mode, Done done) {

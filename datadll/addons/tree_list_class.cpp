@@ -94,8 +94,12 @@ void TREESECTION::FORMATCOLORS(long value) {
 
 void ULTRATREECLASS::INIT(Control& list) {
   list_ = &list;
-  for (int action = 1; action <= 12; ++action) alert_keys_[action] = kUnassignedKey + action;
+  UnassignKeys();
   list.From(this);
+}
+
+void ULTRATREECLASS::UnassignKeys() {
+  for (int action = 1; action <= 12; ++action) alert_keys_[action] = kUnassignedKey + action;
 }
 
 const ULTRATREECLASS::ColumnField* ULTRATREECLASS::ColumnOf(int field) const {
@@ -197,11 +201,19 @@ bool ULTRATREECLASS::ADDRECURSION(int section, std::string child_field, std::str
   return true;
 }
 
-std::vector<TreeRecord> ULTRATREECLASS::Read(const Section& s) const {
+std::vector<TreeRecord> ULTRATREECLASS::Read(const Section& s,
+                                             std::vector<std::int64_t>* stored) const {
   std::vector<TreeRecord> out;
-  if (s.queue) return *s.queue;
+  if (s.queue) {
+    if (stored) stored->assign(s.queue->size(), 0);
+    return *s.queue;
+  }
   if (!s.file) return out;
   if (failed_) return out;
+  // The walk leaves the file's buffer as it found it: the chosen row's record stays current
+  // while rows load around it.
+  char* buffer = static_cast<char*>(s.file->def().buffer());
+  const std::string kept(buffer, s.file->def().record_size);
   int code = s.file->UseFile();
   if (code == 0) code = s.file->Set(*s.key);
   while (code == 0 && (code = s.file->TryNext()) == 0) {
@@ -209,10 +221,13 @@ std::vector<TreeRecord> ULTRATREECLASS::Read(const Section& s) const {
     if (s.type == SectionType::File && s.object->TAKEFILTER(r)) continue;
     if (s.view) Join(*s.view, r);
     out.push_back(std::move(r));
+    if (stored) stored->push_back(s.file->file().Position());
   }
+  std::copy(kept.begin(), kept.end(), buffer);
   if (code != 0 && code != storage::kNoRecord) {
     LoadFailed(s, code);
     out.clear();
+    if (stored) stored->clear();
   }
   return out;
 }
@@ -220,21 +235,26 @@ std::vector<TreeRecord> ULTRATREECLASS::Read(const Section& s) const {
 void ULTRATREECLASS::Join(const VIEWSECTION& view, TreeRecord& record) const {
   for (const VIEWSECTION::Joined& j : view.joined_) {
     const storage::TableDef& def = j.file->def();
-    if (def.keys.empty() || j.file->UseFile() != 0) continue;
     // The joined file's buffer is the caller's again afterwards: the view reads it only here.
     char* buffer = static_cast<char*>(def.buffer());
     const std::string kept(buffer, def.record_size);
-    j.file->PrimeRecord();
-    for (const storage::FieldDef& field : def.fields) {
-      if (field.name == j.file_field)
-        storage::SetFieldText(field, buffer, FieldOf(record, j.view_field));
-    }
-    if (j.file->TryFetch(def.keys.front()) == 0) {
+    if (FetchJoined(j, FieldOf(record, j.view_field))) {
       const TreeRecord found = RecordOf(*j.file);
       for (const auto& [name, value] : found) record[def.prefix + ":" + name] = value;
     }
     std::copy(kept.begin(), kept.end(), buffer);
   }
+}
+
+bool ULTRATREECLASS::FetchJoined(const VIEWSECTION::Joined& j, const std::string& value) {
+  const storage::TableDef& def = j.file->def();
+  if (def.keys.empty() || j.file->UseFile() != 0) return false;
+  j.file->PrimeRecord();
+  char* buffer = static_cast<char*>(def.buffer());
+  for (const storage::FieldDef& field : def.fields) {
+    if (field.name == j.file_field) storage::SetFieldText(field, buffer, value);
+  }
+  return j.file->TryFetch(def.keys.front()) == 0;
 }
 
 Control& ULTRATREECLASS::ProgressOverList() {
@@ -287,9 +307,10 @@ std::vector<ULTRATREECLASS::Row> ULTRATREECLASS::ChildrenOf(long parent) const {
   const long depth = parent ? Depth(parent) + 1 : 1;
   const std::string prefix = parent ? rows_[parent - 1].position + "." : std::string();
   int ordinal = 0;
-  const auto add = [&](int section, TreeRecord record) {
+  const auto add = [&](int section, TreeRecord record, std::int64_t stored) {
     Row r;
     r.section = section;
+    r.stored = stored;
     r.level = depth;
     r.position = prefix + std::to_string(++ordinal);
     r.identity = IdentityOf(sections_[section - 1], record);
@@ -302,7 +323,10 @@ std::vector<ULTRATREECLASS::Row> ULTRATREECLASS::ChildrenOf(long parent) const {
     for (std::size_t i = 0; i < sections_.size(); ++i) {
       const Section& s = sections_[i];
       if (s.is_child || s.type == SectionType::Header || s.type == SectionType::Footer) continue;
-      for (TreeRecord& r : Read(s)) add(static_cast<int>(i) + 1, std::move(r));
+      std::vector<std::int64_t> stored;
+      std::vector<TreeRecord> records = Read(s, &stored);
+      for (std::size_t k = 0; k < records.size(); ++k)
+        add(static_cast<int>(i) + 1, std::move(records[k]), stored[k]);
     }
     return out;
   }
@@ -312,13 +336,16 @@ std::vector<ULTRATREECLASS::Row> ULTRATREECLASS::ChildrenOf(long parent) const {
   for (const Section::Link& link : ps.children) {
     const Section& cs = sections_[link.child - 1];
     const std::size_t before = out.size();
-    for (TreeRecord& r : Read(cs)) {
+    std::vector<std::int64_t> stored;
+    std::vector<TreeRecord> records = Read(cs, &stored);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      TreeRecord& r = records[k];
       if (!link.child_field.empty() &&
           FieldOf(r, link.child_field) != FieldOf(p.record, link.parent_field))
         continue;
       // A record already on this row's chain would lead round the cycle again.
       if (OnChain(parent, link.child, IdentityOf(cs, r))) continue;
-      add(link.child, std::move(r));
+      add(link.child, std::move(r), stored[k]);
     }
     // A section under its own records has its header and footer once, above its top records.
     if (out.size() == before || link.child == p.section) continue;
@@ -362,80 +389,6 @@ void ULTRATREECLASS::Format(Row& row, bool loaded, bool not_loaded) {
     icons_.push_back(row.icon);
     if (list_) list_->IconList(icons_);
   }
-}
-
-// The text, then what the tree column's format asks for: four colours, an icon's number in the
-// list's icons (from 1; 0 none), the level.
-std::vector<std::string> ULTRATREECLASS::Fields(std::size_t row) const {
-  if (!column_fields_.empty() || !kind_fields_.empty()) return ColumnFields(rows_[row]);
-  const Row& r = rows_[row];
-  std::vector<std::string> out = {r.text};
-  const ListColumn* column = list_ && !list_->Columns().empty() ? &list_->Columns()[0] : nullptr;
-  if (column && column->colors) {
-    for (long c : r.colours) out.push_back(std::to_string(c));
-  }
-  if (column && column->icon) {
-    const auto at = std::find(icons_.begin(), icons_.end(), r.icon);
-    out.push_back(r.icon.empty() || at == icons_.end() ? "0"
-                                                       : std::to_string(at - icons_.begin() + 1));
-  }
-  out.push_back(std::to_string(r.level));
-  return out;
-}
-
-// A row of several columns: each column's value at its field (the first column's the row's text
-// unless TAKEFORMAT gave it another), the tree column's colours, icon and level after its
-// value, the other columns' colours and icons the list's own, and the fields PREPAREFIELD named.
-std::vector<std::string> ULTRATREECLASS::ColumnFields(const Row& r) const {
-  const std::vector<ListColumn> none;
-  const std::vector<ListColumn>& columns = list_ ? list_->Columns() : none;
-  int width = 0;
-  for (const ListColumn& c : columns) width = std::max(width, c.NextField() - 1);
-  for (const ColumnField& c : column_fields_) width = std::max(width, c.field);
-  for (const auto& [kind, field] : kind_fields_) width = std::max(width, field);
-  std::vector<std::string> out(static_cast<std::size_t>(width));
-  const auto put = [&](int field, std::string value) {
-    if (field >= 1 && field <= width) out[static_cast<std::size_t>(field - 1)] = std::move(value);
-  };
-  const ListColumn* tree = nullptr;
-  for (const ListColumn& c : columns) {
-    if (c.tree && !tree) tree = &c;
-  }
-  if (!tree && !columns.empty()) tree = &columns.front();
-  if (tree) put(tree->field, r.text);
-  for (const ListColumn& c : columns) {
-    const bool own = &c == tree;
-    for (int i = 0; c.colors && i < 4; ++i)
-      put(c.ColorField() + i, std::to_string(own ? r.colours[static_cast<std::size_t>(i)] : -1));
-    if (c.icon) {
-      const auto at = std::find(icons_.begin(), icons_.end(), r.icon);
-      put(c.IconField(), !own || r.icon.empty() || at == icons_.end()
-                             ? "0"
-                             : std::to_string(at - icons_.begin() + 1));
-    }
-    if (c.tree) put(c.TreeField(), std::to_string(r.level));
-  }
-  for (const auto& [field, text] : r.cells) put(field, text);
-  for (const auto& [kind, field] : kind_fields_) {
-    switch (kind) {
-      case LevelField:
-        put(field, std::to_string(r.level));
-        break;
-      case PositionField:
-        put(field, r.position);
-        break;
-      case ChainField:
-        put(field, r.path);
-        break;
-      case SectionField:
-        put(field, std::to_string(r.section));
-        break;
-      default:
-        put(field, r.position.substr(r.position.rfind('.') + 1));
-        break;
-    }
-  }
-  return out;
 }
 
 void ULTRATREECLASS::Show() {
@@ -488,7 +441,13 @@ void ULTRATREECLASS::CONTRACT(long row, bool forget) {
 }
 
 void ULTRATREECLASS::REFRESHTREE(int mode, int load_depth) {
+  TAKEREFRESH();
   if (load_depth != 0) LOADDEPTH = load_depth;
+  RefreshRows(mode);
+  TAKEREFRESHCOMPLETE();
+}
+
+void ULTRATREECLASS::RefreshRows(int mode) {
   if (mode & 1) {
     EXPLODE = true;
   } else if (mode & 2) {
@@ -507,7 +466,7 @@ void ULTRATREECLASS::REFRESHTREE(int mode, int load_depth) {
     }
   }
   if (mode & 3) expanded_.clear();
-  if (list_ && (!list_->Visible() || !list_->Enabled())) return;
+  if (list_ && !ListShown()) return;
   failed_ = false;
   rows_ = ChildrenOf(0);
   for (long i = 1; i <= static_cast<long>(rows_.size()); ++i) {
@@ -560,60 +519,24 @@ void ULTRATREECLASS::REFRESHTREE(int mode, int load_depth) {
       found = at;
       from = at + 1;
     }
-    if (!found) {
+    if (found) {
+      CURRENTCHOICE = found;
+    } else {
       MESSAGE("Previously selected record no longer in queue", "Tree", MessageIcon::Exclamation);
-      found = rows_.empty() ? 0 : 1;
+      NEWSELECTION(rows_.empty() ? 0 : 1);
     }
-    CURRENTCHOICE = found;
   } else if (SELECTAFTERREFRESH && CURRENTCHOICE == 0 && !rows_.empty()) {
-    CURRENTCHOICE = 1;
+    if (!list_) {
+      CURRENTCHOICE = 1;
+      return;
+    }
+    // The first row is chosen as the user would choose it: the window's next event makes it
+    // current (NEWSELECTION).
+    Show();
+    list_->Choose(1);
+    list_->OwnerWindow().Post(EVENT_NewSelection, list_->Number());
+    return;
   }
-  Show();
-}
-
-namespace {
-constexpr const char* kPopupNames[] = {
-    "Insert", "Change",    "Delete",      "-", "ExpandNode",  "ContractNode",
-    "-",      "ExpandAll", "ContractAll", "-", "RefreshNode", "RefreshTree"};
-}  // namespace
-
-void ULTRATREECLASS::ASKPOPUP() {
-  const Row* row = CURRENTCHOICE >= 1 && CURRENTCHOICE <= static_cast<long>(rows_.size())
-                       ? &rows_[static_cast<std::size_t>(CURRENTCHOICE - 1)]
-                       : nullptr;
-  const Rights rights = RIGHTS();
-  std::string menu;
-  for (const char* name : kPopupNames) {
-    const std::string n = name;
-    bool enabled = true;
-    if (n == "Insert") enabled = rights.insert;
-    if (n == "Change") enabled = rights.change;
-    if (n == "Delete") enabled = rights.remove;
-    if (n == "ExpandNode") enabled = row && row->level < 0;
-    if (n == "ContractNode")
-      enabled = row && row->level > 0 && CURRENTCHOICE < static_cast<long>(rows_.size()) &&
-                Depth(CURRENTCHOICE + 1) > Depth(CURRENTCHOICE);
-    menu += (menu.empty() ? "" : "|") + std::string(enabled || n == "-" ? "" : "~") + n;
-  }
-  const int chosen = POPUP(menu);
-  int number = 0;
-  for (const char* name : kPopupNames) {
-    if (std::string(name) == "-") continue;
-    if (++number == chosen) TAKEPOPUPACTION(name);
-  }
-}
-
-void ULTRATREECLASS::TAKEPOPUPACTION(const std::string& name) {
-  if (name == "Insert") UPDATEROW(1);
-  if (name == "Change") UPDATEROW(2);
-  if (name == "Delete") UPDATEROW(3);
-  if (name == "Select") SELECTROW();
-  if (name == "ExpandNode") EXPAND(CURRENTCHOICE);
-  if (name == "ContractNode") CONTRACT(CURRENTCHOICE);
-  if (name == "ExpandAll") REFRESHTREE(1 | 4);
-  if (name == "ContractAll") REFRESHTREE(2 | 4);
-  if (name == "RefreshTree") REFRESHTREE(4);
-  if (name == "RefreshNode") REFRESHNODE(CURRENTCHOICE);
   Show();
 }
 
@@ -633,7 +556,11 @@ void ULTRATREECLASS::UPDATEROW(int request) {
   const bool allowed = request == 1 ? t.ALLOWINSERT : request == 2 ? t.ALLOWCHANGE : t.ALLOWDELETE;
   if (!allowed || !t.UPDATE) return;
   const bool top = Depth(row) == 1;
-  if (request == 1) PrimeInsert(section, under);
+  if (request == 1) {
+    PrimeInsert(section, under);
+  } else {
+    RereadRow(row);
+  }
   if (t.UPDATE(request) != 1) return;
   if (request == 3) {
     // The deleted row and the rows under it leave the list at once; the row after it (else the
@@ -703,6 +630,7 @@ void ULTRATREECLASS::SELECTROW() {
   if (!SELECTING || CURRENTCHOICE < 1 || CURRENTCHOICE > static_cast<long>(rows_.size())) return;
   const Row& row = rows_[static_cast<std::size_t>(CURRENTCHOICE - 1)];
   if (!sections_[row.section - 1].object->ALLOWSELECT || !WM) return;
+  RereadRow(CURRENTCHOICE);
   WM->Response = RequestCompleted;
   WM->PostClose();
 }
@@ -732,81 +660,8 @@ void ULTRATREECLASS::TAKEVCRSCROLL(int request) {
       --to;
       break;
   }
-  CURRENTCHOICE = std::clamp(to, 1L, rows);
+  NEWSELECTION(std::clamp(to, 1L, rows));
   Show();
-  if (list_) list_->OwnerWindow().Post(EVENT_NewSelection, list_->Number());
-}
-
-int ULTRATREECLASS::TAKEEVENT() {
-  if (!list_) return 0;
-  if (TOOLBARITEM && TOOLBARITEM->TAKEEVENT()) return 0;
-  const int answer = TakeListEvent();
-  if (TOOLBARITEM) TOOLBARITEM->SHOWSTATE();
-  return answer;
-}
-
-int ULTRATREECLASS::TakeListEvent() {
-  const int field = FIELD();
-  if (field != 0 && field == LINKEDCONTROL) {
-    const Control* linked = list_->OwnerWindow().Find(LINKEDCONTROL);
-    const bool list = linked && linked->Type() == ControlType::List;
-    if ((list && EVENT() == EVENT_NewSelection) || (!list && EVENT() == EVENT_Accepted)) {
-      CURRENTCHOICE = 0;
-      REFRESHTREE();
-    }
-    return 0;
-  }
-  // A double click on a row is a change, unless it fell on the row's open/close marker: that
-  // opened or closed the row and is not meant as a change. Front ends report it as the list's
-  // acceptance or, alerted, as the key.
-  const bool double_click = field == list_->Number() && KEYCODE() == MouseLeft2 &&
-                            (EVENT() == EVENT_Accepted || EVENT() == EVENT_AlertKey);
-  if (double_click) {
-    CURRENTCHOICE = list_->Choice();
-    if (list_->GetNumber(Prop::MouseDownZone) != ListZone_ExpandBox) TAKEACTION(1);
-    return 0;
-  }
-  if (EVENT() == EVENT_Accepted && field != 0) {
-    const std::pair<int, const char*> buttons[] = {
-        {INSERTCONTROL, "Insert"},          {CHANGECONTROL, "Change"},
-        {DELETECONTROL, "Delete"},          {SELECTCONTROL, "Select"},
-        {EXPLODENODECONTROL, "ExpandNode"}, {COLLAPSENODECONTROL, "ContractNode"},
-        {EXPLODETREECONTROL, "ExpandAll"},  {COLLAPSETREECONTROL, "ContractAll"}};
-    for (const auto& [button, action] : buttons) {
-      if (button == field) TAKEPOPUPACTION(action);
-    }
-    return 0;
-  }
-  if (field == 0 && (EVENT() == TreeContractAllEvent || EVENT() == TreeRefreshEvent)) {
-    TAKEPOPUPACTION(EVENT() == TreeContractAllEvent ? "ContractAll" : "RefreshTree");
-    return 0;
-  }
-  if (field != list_->Number()) return 0;
-  switch (EVENT()) {
-    case EVENT_NewSelection:
-      CURRENTCHOICE = list_->Choice();
-      return 0;
-    case EVENT_Expanded:
-      CURRENTCHOICE = list_->Choice();
-      EXPAND(CURRENTCHOICE);
-      Show();
-      return 5;
-    case EVENT_Contracted:
-      CURRENTCHOICE = list_->Choice();
-      CONTRACT(CURRENTCHOICE);
-      Show();
-      return 5;
-    case EVENT_AlertKey:
-      CURRENTCHOICE = list_->Choice();
-      if (KEYCODE() == MouseRight) {
-        ASKPOPUP();
-        return 0;
-      }
-      TAKEALERT(KEYCODE());
-      return 0;
-    default:
-      return 0;
-  }
 }
 
 }  // namespace vx::addons

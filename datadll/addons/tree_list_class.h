@@ -31,6 +31,13 @@
 // The actions of the tree's keys (TAKEACTION) each have one key: SETALERTS gives the standard
 // ones, SETALERT another, and TAKEALERT runs the action of a key.
 //
+// The chosen row's record is the one in its file's record buffer: each new choice clears the
+// buffers of every section's files and reads the chosen row's record again by its place in its
+// file, so the window's code reads the record the user sees (and an empty buffer for every other
+// section). A program's own tree overrides the empty hooks: TAKENEWSELECTION after such a choice,
+// TAKEREFRESH and TAKEREFRESHCOMPLETE around every reload, SETOPTIONS and SETPOPUPS as the
+// window opens.
+//
 // A section that cannot be read (any error but the end of its records) is beyond repair for the
 // window: the tree says which file failed, closes the window and abandons the load under way.
 //
@@ -39,6 +46,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -168,19 +176,46 @@ class ULTRATREECLASS : public ListSource {
 
   // Mode bit 1 opens every row, bit 2 closes every row, bit 4 finds the chosen row again; a
   // nonzero depth opens every row shallower than it from now on.
+  // A list that is hidden, greyed or on a tab not shown is not reloaded (the hooks still run).
   void REFRESHTREE(int mode = 0, int load_depth = 0);
   void EXPAND(long row, bool all = false);
   void CONTRACT(long row, bool forget = false);
-  // For the event the list's window took last: the user's expand and contract, the keys
+  // For the event the list's window took last. Its opening: finds the sheet and tab the list
+  // stands on, runs SETOPTIONS and SETPOPUPS, gives every action its standing key and alerts
+  // the standard ones (SETALERTS), then loads the tree. A new choice of a row (the user's, or
+  // the row a right click fell on, whose popup then opens): see NEWSELECTION. The user's
+  // expand and contract, the keys
   // (Ctrl+Down, Ctrl+Up, Ctrl+Right, Ctrl+Left, Shift+Down, Shift+Up, Ctrl+PgDn, Ctrl+PgUp), a
   // double click (a change, unless it was on a row's open/close marker) and the toolbar's
-  // buttons, and the user events TreeContractAllEvent and TreeRefreshEvent. Answers 5 for an
-  // expand or contract it handled, else 0.
+  // buttons, and the user events TreeContractAllEvent and TreeRefreshEvent; the tab the list
+  // stands on, shown while the tree is empty, loads it. Answers 5 for a new choice, expand or
+  // contract of the list it handled, 4 for the list's pre-alert key, else 0.
   int TAKEEVENT();
-  void SETALERTS();
+  // Row `row` is chosen, and highlighted: the row chosen so far becomes LASTCHOICE; every
+  // section's file buffers are cleared and the row's record is read again into its file's
+  // buffer (a view row's joined files too) by its place in the file, cleared when it is gone
+  // meanwhile; CURRENTSECTION is its section; the window's insert, change, delete and select
+  // buttons follow its rights; then TAKENEWSELECTION. Every move of the choice comes here: the
+  // user's (a row chosen, or opened, closed or double-clicked away from the choice), the
+  // toolbar's navigation, Ctrl+PgDn and Ctrl+PgUp, and a reload that chooses the first row (by
+  // the new-selection event it posts). Loading rows leaves the buffers as they were, so the
+  // record stays current.
+  void NEWSELECTION(long row);
+  // Hooks, empty here; see the contract above.
+  virtual void SETOPTIONS();
+  virtual void SETPOPUPS();
+  virtual void TAKENEWSELECTION();
+  virtual void TAKEREFRESH();
+  virtual void TAKEREFRESHCOMPLETE();
+  // The standard keys of the actions, with those the options add; run as the window opens. A
+  // program's own tree adds its keys here, with SETALERT after calling this one.
+  virtual void SETALERTS();
   // The list's popup (a right click): the update actions the chosen row's section allows, then
-  // the tree's own; the chosen entry goes to TAKEPOPUPACTION.
+  // the tree's own, then those ADDPOPUP added; the chosen entry goes to TAKEPOPUPACTION.
   void ASKPOPUP();
+  // A further entry of the popup (from SETPOPUPS), passed to TAKEPOPUPACTION by name; an entry
+  // "Select" is offered only where the chosen row may be picked.
+  void ADDPOPUP(const std::string& name);
   // Runs a popup entry by name: "Insert", "Change", "Delete", "Select", "ExpandAll",
   // "ContractAll", "ExpandNode", "ContractNode", "RefreshNode", "RefreshTree".
   virtual void TAKEPOPUPACTION(const std::string& name);
@@ -242,9 +277,10 @@ class ULTRATREECLASS : public ListSource {
   struct Row {
     int section = 0;
     long level = 0;
-    std::string position;  // "1.3.2": the row's place among its siblings after its parent's
-    std::string identity;  // the record's identity within its section
-    std::string path;      // the sections and identities of the row and the rows above it
+    std::string position;     // "1.3.2": the row's place among its siblings after its parent's
+    std::string identity;     // the record's identity within its section
+    std::string path;         // the sections and identities of the row and the rows above it
+    std::int64_t stored = 0;  // where the record lies in its file (0: a row of no file)
     TreeRecord record;
     std::string text;
     std::map<int, std::string> cells;             // the columns' texts by row field
@@ -253,6 +289,9 @@ class ULTRATREECLASS : public ListSource {
   };
   const std::vector<Row>& ROWS() const { return rows_; }
   long CURRENTCHOICE = 0;
+  long LASTCHOICE = 0;         // the row chosen before CURRENTCHOICE
+  int CURRENTSECTION = 0;      // the chosen row's section (0: none)
+  int MYSHEET = 0, MYTAB = 0;  // the sheet and tab the list stands on (0: none), found at opening
   bool SELECTAFTERREFRESH = true;
   bool ENABLETREEEXPLODE = false, ENABLEKEYBOARDUPDATE = false, ENABLELASTLEVELINSERTS = false;
   bool SELECTING = false, REFRESHTREEAFTERUPDATE = false, ACCEPTTOOLBAR = false;
@@ -295,9 +334,19 @@ class ULTRATREECLASS : public ListSource {
     std::vector<Link> children;
   };
   int Add(SectionType type, TREESECTION& object);
-  std::vector<TreeRecord> Read(const Section& s) const;
+  // A section's records, with where each lies in its file when `stored` is given.
+  std::vector<TreeRecord> Read(const Section& s, std::vector<std::int64_t>* stored = nullptr) const;
   // The joined files' records of one record of a view (VIEWSECTION::ADDVIEWFILE).
   void Join(const VIEWSECTION& view, TreeRecord& record) const;
+  // Reads into a joined file's buffer its record whose joined field holds `value`.
+  static bool FetchJoined(const VIEWSECTION::Joined& joined, const std::string& value);
+  void RefreshRows(int mode);
+  void OpenWindow();
+  void UnassignKeys();  // every action back to a key no keyboard sends
+  void FollowChoice();
+  bool ListShown() const;  // shown, not greyed, and its tab the one its sheet shows
+  // The chosen row's record back in its file's buffer (see NEWSELECTION).
+  void RereadRow(long row) const;
   std::vector<std::string> ColumnFields(const Row& row) const;
   void LoadFailed(const Section& s, int code) const;
   Control& ProgressOverList();  // shown over the list while rows reopen
@@ -321,10 +370,11 @@ class ULTRATREECLASS : public ListSource {
   Control* list_ = nullptr;
   std::vector<Section> sections_;
   std::vector<Row> rows_;
-  std::set<std::string> expanded_;  // the paths of the rows that are open
-  mutable bool failed_ = false;     // a load failed: what is under way stops
-  int progress_ = 0;                // the progress bar's control, made when first needed
-  std::vector<std::string> icons_;  // the list's icons, in the order first shown
+  std::set<std::string> expanded_;          // the paths of the rows that are open
+  mutable bool failed_ = false;             // a load failed: what is under way stops
+  int progress_ = 0;                        // the progress bar's control, made when first needed
+  std::vector<std::string> icons_;          // the list's icons, in the order first shown
+  std::vector<std::string> popup_entries_;  // ADDPOPUP's, in order
 };
 
 }  // namespace vx::addons

@@ -6,7 +6,6 @@
 #include "datadll/addons/tree_list_class.h"
 #include "datadll/addons/tree_toolbar_target.h"
 #include "framework/file_manager.h"
-#include "runtime/events.h"
 #include "runtime/storage/record_codec.h"
 #include "runtime/window/window.h"
 
@@ -81,9 +80,8 @@ void ULTRATREECLASS::MOVEBYLEVEL(bool down) {
     }
   }
   if (to == CURRENTCHOICE) return;
-  CURRENTCHOICE = to;
+  NEWSELECTION(to);
   Show();
-  if (list_) list_->OwnerWindow().Post(EVENT_NewSelection, list_->Number());
 }
 
 std::pair<int, long> ULTRATREECLASS::InsertPlace(long row) const {

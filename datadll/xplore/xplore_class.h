@@ -99,12 +99,16 @@ class XPLORECLASS : public XPLOREROOTCLASS {
   virtual bool EXPORTHTML();
 
   // Prints the list as a report of the columns shown, in their order, with their headers,
-  // pictures and justification, fitted to the page's width (the rightmost columns that do not
-  // fit are left out): mode "View" every row of the browse, "Page" the rows the list shows now;
-  // another mode does nothing. Under the last row of a "View" print each column marked TOTALOK
-  // gets its total, the sum of the values as stored (never of the text a picture made of
-  // them). With the mode's preview flag (ALLPREVIEW, PAGEPREVIEW) the pages go to MYPREVIEWER
-  // and print only when it answers true; without, they print at once.
+  // pictures and justification, each column as wide as its texts at the print's font size
+  // (xplore_print_layout.h: the widest wrap their cells when the page is too narrow, and only
+  // columns that cannot be narrowed far enough are left out, from the right), whatever widths
+  // the window's columns have: mode "View" every row of the browse, "Page" the rows the list
+  // shows now; another mode does nothing. The page header names the list's font and size, the
+  // order the rows are in (the column of a header sort, else the browse's order) and the filter.
+  // Under the last row of a "View" print each column marked TOTALOK gets its total, the sum of the
+  // values as stored (never of the text a picture made of them). With the mode's preview flag
+  // (ALLPREVIEW, PAGEPREVIEW) the pages go to MYPREVIEWER and print only when it answers true;
+  // without, they print at once.
   virtual void PRINTBROWSE(std::string_view mode);
   // Shows the printout's pages and answers whether to print them. A browse procedure puts its
   // previewer here; the base says that none was put and answers false.
@@ -148,6 +152,9 @@ class XPLORECLASS : public XPLOREROOTCLASS {
   virtual void ENTRYCOLATTRIBUTE(std::string_view code);
   // The list's font (event 1059, "F&ont" of the list properties).
   void LISTFONT();
+  // The list's font size in points: the one set on it, else the size of a list none was set on.
+  static constexpr long kOwnFontSize = 10;
+  long ListFontSize() const;
   // The list's place, size and line height (codes as SPINCOLATTRIBUTE's), read from the list
   // and set on it and in PARS at once.
   long ListAttribute(std::string_view code) const;
@@ -165,6 +172,9 @@ class XPLORECLASS : public XPLOREROOTCLASS {
  protected:
   // The current column's header without the sort's mark.
   std::string PlainHeader(const XPGQ& column) const;
+  // The order the rows are in, as a printout names it: the header sort's column (and
+  // "(descending)"), "File Sequence", else the browse's own order.
+  std::string PrintedOrder() const;
 
  private:
   // The "List Properties" window's steps (PROCREFORMAT).

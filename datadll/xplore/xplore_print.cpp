@@ -1,14 +1,18 @@
-// Printing a list: the columns shown, fitted to a landscape page, every row or the rows in view,
-// with the totals of the columns that have them.
+// Printing a list: the columns shown, each as wide as its texts on a landscape page (wrapped
+// where the page is too narrow), every row or the rows in view, with the totals of the columns
+// that have them.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datadll/dictionary/globals.h"
 #include "datadll/xplore/xplore_class.h"
+#include "datadll/xplore/xplore_print_layout.h"
 #include "datadll/xplore/xplore_progress.h"
 #include "framework/report/report_manager.h"
 #include "runtime/dates.h"
@@ -29,11 +33,13 @@ namespace {
 constexpr long kPaperWidth = 11000, kPaperHeight = 8500;
 constexpr long kSideMargin = 600;
 constexpr long kPrintWidth = kPaperWidth - 2 * kSideMargin;  // 9800
-constexpr long kColumnGap = 100;  // between a column's text and the next column
-// Every cell is measured once at this size; other sizes scale from it.
+// Every cell is measured once at this size to find each column's widest texts; those alone
+// are measured again at the sizes the layout tries.
 constexpr double kMeasureSize = 10;
-// The columns that do not fit at this size are left out, before the size is chosen.
-constexpr int kFitSize = 8;
+constexpr std::size_t kWidestKept = 3;
+// Measured widths of the same text at two sizes may differ by a rounding in either direction.
+constexpr long kMeasureSlack = 2;
+constexpr double kHeaderSize = 9;  // the page header's labels and values
 
 // The exact sum of a column's stored values. Each is read as a decimal number (one that is not a
 // number adds nothing) and kept in units of the most decimals seen so far.
@@ -74,18 +80,32 @@ report::Align AlignOf(char just) {
   }
 }
 
-// A column of the printout: the list's column, its width at kMeasureSize and where it prints.
-struct PrintColumn {
+// The texts of one column the printout must hold: its header, its widest cells (as measured at
+// kMeasureSize) and its total.
+struct ColumnTexts {
   const XPGQ* column = nullptr;
-  long measured = 0;
-  long x = 0, width = 0;
+  std::string header;
+  std::vector<std::pair<long, std::string>> widest;  // widest first
+  std::string total;
+
+  void Offer(std::string text, long width) {
+    if (widest.size() == kWidestKept && width <= widest.back().first) return;
+    widest.emplace_back(width, std::move(text));
+    std::stable_sort(widest.begin(), widest.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (widest.size() > kWidestKept) widest.pop_back();
+  }
 };
 
-long WidthAt(const std::vector<PrintColumn>& columns, double size) {
-  long sum = 0;
-  for (const PrintColumn& c : columns)
-    sum += std::lround(static_cast<double>(c.measured) * size / kMeasureSize) + kColumnGap;
-  return sum;
+report::ReportFont Sized(report::ReportFont font, double size) {
+  font.size = size;
+  return font;
+}
+
+// The lines a text takes in a width (one at least, as a row of the list holds one).
+long LinesOf(const std::string& text, long width, const report::ReportFont& font,
+             const report::TextMeasure& measure) {
+  return std::max<long>(1, static_cast<long>(report::WrapText(text, width, font, measure).size()));
 }
 
 std::string DateText(std::int32_t date) {
@@ -93,12 +113,37 @@ std::string DateText(std::int32_t date) {
   return CLIP(LEFT(FORMAT(date, picture.empty() ? std::string("@d17") : picture)));
 }
 
+// A memo item (wrapped into its width, growing its band) with the column's justification.
+void AlignedMemo(report::Band& band, std::function<std::string()> value, long x, long y, long width,
+                 char just) {
+  band.Memo(std::move(value), x, y, width);
+  band.items.back().align = AlignOf(just);
+}
+
 }  // namespace
+
+long XPLORECLASS::ListFontSize() const {
+  const Control* list = ListBox();
+  return list && list->GetNumber(Prop::FontSize) > 0 ? list->GetNumber(Prop::FontSize)
+                                                     : kOwnFontSize;
+}
 
 bool XPLORECLASS::MYPREVIEWER(report::PageImageQueue& /*pages*/) {
   MESSAGE("This should not be executed - the VIRTUAL in the Procedure should be executed instead",
           "Xplore.MyPreview Base Method", MessageIcon::Exclamation);
   return false;
+}
+
+std::string XPLORECLASS::PrintedOrder() const {
+  if (VIEWORDER && QNOS != 0 && !SortedField().empty()) {
+    for (const XPGQ& column : SQ) {
+      if (column.QNOS == QNOS)
+        return PlainHeader(column) + (SortedDescending() ? " (descending)" : "");
+    }
+  }
+  if (FILESEQON) return "File Sequence";
+  const BrowseClass* browse = Browse();
+  return browse ? browse->OrderName() : std::string();
 }
 
 void XPLORECLASS::PRINTBROWSE(std::string_view mode) {
@@ -125,33 +170,54 @@ void XPLORECLASS::PRINTBROWSE(std::string_view mode) {
   report::ReportFont cell_font{
       .size = kMeasureSize, .bold = style % 0x1000 >= 700, .italic = (style & 0x1000) != 0};
   report::ReportFont header_font{.size = kMeasureSize, .bold = HEADERSTYLE >= 700};
-
-  // Each column as wide as its header or its widest cell, whichever is wider.
   const report::TextMeasure& measure = report::CurrentTextMeasure();
-  std::vector<PrintColumn> columns;
+
+  // Each column's texts: its header, its widest cells and, printing every row, its total (the
+  // stored values summed, never the text a picture made of them).
+  std::vector<ColumnTexts> texts;
+  std::map<int, ColumnTotal> totals;  // by the column's field in the browse's rows
   for (const XPGQ& column : SQ) {
-    PrintColumn c;
-    c.column = &column;
-    c.measured = measure.Width(header_font, PlainHeader(column));
-    for (std::size_t r = first; r < first + count; ++r)
-      c.measured = std::max(c.measured, measure.Width(cell_font, CellText(r, column)));
-    columns.push_back(c);
+    texts.push_back({.column = &column, .header = PlainHeader(column)});
+    if (every_row && column.TOTALOK && column.QNOS > 0) totals[column.QNOS];
   }
-  const int fit_size = std::clamp(kFitSize, MINFONTSIZE, MAXFONTSIZE);
-  while (columns.size() > 1 && WidthAt(columns, fit_size) > kPrintWidth) columns.pop_back();
-  int size = MAXFONTSIZE;
-  while (size > MINFONTSIZE && WidthAt(columns, size) > kPrintWidth) --size;
-  cell_font.size = header_font.size = size;
-  // What is left of the width is shared out equally.
-  const long spare = std::max(0L, kPrintWidth - WidthAt(columns, size));
-  long x = 0;
-  for (PrintColumn& c : columns) {
-    c.x = x;
-    c.width = std::lround(static_cast<double>(c.measured) * size / kMeasureSize) + kColumnGap +
-              spare / static_cast<long>(columns.size());
-    c.width = std::min(c.width, kPrintWidth - x);
-    x += c.width;
+  std::vector<bool> broken;  // of the rows from `first`: a cell holds a line break
+  for (std::size_t r = first; r < first + count; ++r) {
+    bool breaks = false;
+    for (ColumnTexts& t : texts) {
+      std::string cell = CellText(r, *t.column);
+      breaks = breaks || cell.find_first_of("\r\n") != std::string::npos;
+      const long width = measure.Width(cell_font, cell);
+      t.Offer(std::move(cell), width);
+    }
+    broken.push_back(breaks);
+    if (totals.empty()) continue;
+    const std::vector<std::string> fields = browse->Fields(r);
+    for (auto& [qnos, sum] : totals) {
+      if (static_cast<std::size_t>(qnos) <= fields.size())
+        sum.Add(fields[static_cast<std::size_t>(qnos - 1)]);
+    }
   }
+  for (ColumnTexts& t : texts) {
+    auto total = totals.find(t.column->QNOS);
+    if (!t.column->TOTALOK || total == totals.end()) continue;
+    t.total =
+        CLIP(LEFT(t.column->PICTURE.empty() ? total->second.Text()
+                                            : FORMAT(total->second.Text(), t.column->PICTURE)));
+  }
+
+  // The columns laid out from those texts at the sizes tried.
+  const auto need = [&](std::size_t i, int size) {
+    const ColumnTexts& t = texts[i];
+    long widest = measure.Width(Sized(header_font, size), t.header);
+    for (const auto& cell : t.widest)
+      widest = std::max(widest, measure.Width(Sized(cell_font, size), cell.second));
+    widest = std::max(widest, measure.Width(Sized(cell_font, size), t.total));
+    return widest + kMeasureSlack;
+  };
+  const int least = std::min(MINFONTSIZE, MAXFONTSIZE);
+  const PrintColumns laid = LayOutPrintColumns(texts.size(), need, kPrintWidth, least,
+                                               std::max(MINFONTSIZE, MAXFONTSIZE));
+  cell_font.size = header_font.size = laid.size;
 
   report::ReportLayout layout;
   layout.title = CLIP(list->OwnerWindow().Title());
@@ -159,69 +225,96 @@ void XPLORECLASS::PRINTBROWSE(std::string_view mode) {
   layout.paper_height = kPaperHeight;
   layout.left = layout.right = kSideMargin;
 
-  std::string order;
-  for (const XPGQ& column : SQ) {
-    if (QNOS != 0 && column.QNOS == QNOS && !SortedField().empty())
-      order = PlainHeader(column) + (SortedDescending() ? " (descending)" : "");
-  }
+  // The page header: the list's caption, when and how it was printed, its order and filter.
   std::string face = CLIP(PARS.FONT);
   if (face.empty() || face == "MS Sans Serif") face = "Arial";
+  const report::ReportFont label_font{.size = kHeaderSize};
+  const std::string order = PrintedOrder();
+  const std::string filter = FilterExpression();
   report::Band& header = layout.page_header;
   header.Font({.size = 14, .bold = true}).Text(layout.title, 0, 0, 8000);
-  header.Font({.size = 9}).Text("Page", 8600, 40).PageNumber("<<<#", 9000, 40, 800);
+  header.Font(label_font).Text("Page", 8600, 40).PageNumber("<<<#", 9000, 40, 800);
   header.Text("Report Date", 0, 330)
       .Text("Date:", 1300, 330)
       .Text(DateText(TODAY()), 1750, 330)
       .Text("Time:", 3100, 330)
       .Text(CLIP(LEFT(FORMAT(CLOCK(), "@t1"))), 3550, 330)
       .Text("Font:", 4600, 330)
-      .Text(face, 5050, 330)
+      .Text(face, 5050, 330, 1700)
       .Text("Size:", 6800, 330)
-      .Text(PARS.POINT > 0 ? std::to_string(PARS.POINT) : std::string(), 7250, 330);
+      .Text(std::to_string(ListFontSize()), 7250, 330);
   if (!every_row) header.Text(std::to_string(count) + " Records", 8600, 330);
-  header.Text("Order:", 0, 500).Text(order, 600, 500, 3900);
-  header.Text("Filter:", 4600, 500).Text(FilterExpression(), 5200, 500, 4600);
+  header.Text("Order:", 0, 500).Memo([order] { return order; }, 600, 500, 3900);
+  header.Text("Filter:", 4600, 500).Memo([filter] { return filter; }, 5200, 500, 4600);
+  const long label_line = measure.LineHeight(label_font);
+  const long captions = 500 +
+                        label_line * std::max(LinesOf(order, 3900, label_font, measure),
+                                              LinesOf(filter, 4600, label_font, measure)) +
+                        110;
   const long line = measure.LineHeight(cell_font);
-  const long captions = 780;
+  long caption_lines = 1;
   header.Font(header_font);
-  for (const PrintColumn& c : columns) {
-    header.Text(PlainHeader(*c.column), c.x, captions, c.width - kColumnGap,
-                AlignOf(c.column->HJUST));
+  for (const PrintedColumn& c : laid.columns) {
+    const ColumnTexts& t = texts[c.column];
+    AlignedMemo(
+        header, [&t] { return t.header; }, c.x, captions, c.width, t.column->HJUST);
+    caption_lines = std::max(caption_lines, LinesOf(t.header, c.width, header_font, measure));
   }
-  header.Line(0, captions + line + 20, x, captions + line + 20);
-  header.height = captions + line + 80;
+  const long rule = captions + caption_lines * measure.LineHeight(header_font) + 20;
+  header.Line(0, rule, laid.width, rule);
+  header.height = rule + 60;
 
-  // One detail per row: each cell as the list shows it, a line where the column has a border.
+  // One detail per row: each cell as the list shows it, wrapped where its column is narrower
+  // than its text, and a line after each column that has a border, as deep as the row.
   std::size_t row = first;
   layout.detail.Font(cell_font);
-  for (const PrintColumn& c : columns) {
-    const XPGQ& column = *c.column;
-    layout.detail.String([this, &row, &column] { return CellText(row, column); }, "", c.x, 0,
-                         c.width - kColumnGap, AlignOf(column.FJUST));
-    if (column.BORDER)
-      layout.detail.Line(c.x + c.width - kColumnGap / 2, 0, c.x + c.width - kColumnGap / 2, line);
+  bool borders = false;
+  for (const PrintedColumn& c : laid.columns) {
+    const XPGQ& column = *texts[c.column].column;
+    AlignedMemo(
+        layout.detail, [this, &row, &column] { return CellText(row, column); }, c.x, 0, c.width,
+        column.FJUST);
+    borders = borders || column.BORDER;
+  }
+  std::vector<long> row_lines;  // of the rows from `first`: how many lines each takes
+  if (borders) {
+    // A row takes one line unless a column is narrowed or a cell holds a line break.
+    const bool narrowed = std::any_of(laid.columns.begin(), laid.columns.end(),
+                                      [](const PrintedColumn& c) { return c.narrowed; });
+    for (std::size_t r = first; r < first + count; ++r) {
+      long lines = 1;
+      for (const PrintedColumn& c : laid.columns) {
+        if (!narrowed && !broken[r - first]) break;
+        lines = std::max(
+            lines, LinesOf(CellText(r, *texts[c.column].column), c.width, cell_font, measure));
+      }
+      row_lines.push_back(lines);
+    }
+    const long deepest =
+        row_lines.empty() ? 1 : *std::max_element(row_lines.begin(), row_lines.end());
+    for (long lines = 1; lines <= deepest; ++lines) {
+      layout.detail.When([&row, &row_lines, first, lines] {
+        return row - first < row_lines.size() && row_lines[row - first] == lines;
+      });
+      for (const PrintedColumn& c : laid.columns) {
+        if (!texts[c.column].column->BORDER) continue;
+        const long x = c.x + c.width + kPrintColumnGap / 2;
+        layout.detail.Line(x, 0, x, line * lines);
+      }
+    }
+    layout.detail.When({});
   }
 
   // The totals, under their columns after the last row.
-  std::map<int, ColumnTotal> totals;  // by the column's field in the browse's rows
-  for (const PrintColumn& c : columns) {
-    if (c.column->TOTALOK && c.column->QNOS > 0) totals[c.column->QNOS];
-  }
   if (every_row && !totals.empty()) {
     report::Band& closing = layout.closing;
-    closing.Font(cell_font).Line(0, 40, x, 40);
-    if (!columns.front().column->TOTALOK) closing.Text("Total", 0, 80);
-    for (const PrintColumn& c : columns) {
-      const XPGQ& column = *c.column;
-      auto total = totals.find(column.QNOS);
-      if (!column.TOTALOK || total == totals.end()) continue;
-      const ColumnTotal& sum = total->second;
-      closing.String(
-          [&sum, &column] {
-            return CLIP(
-                LEFT(column.PICTURE.empty() ? sum.Text() : FORMAT(sum.Text(), column.PICTURE)));
-          },
-          "", c.x, 80, c.width - kColumnGap, AlignOf(column.FJUST));
+    closing.Font(cell_font).Line(0, 40, laid.width, 40);
+    if (!texts.front().column->TOTALOK) closing.Text("Total", 0, 80);
+    for (const PrintedColumn& c : laid.columns) {
+      const ColumnTexts& t = texts[c.column];
+      if (!t.column->TOTALOK || t.total.empty()) continue;
+      AlignedMemo(
+          closing, [&t] { return t.total; }, c.x, 80, c.width, t.column->FJUST);
     }
   }
 
@@ -230,11 +323,6 @@ void XPLORECLASS::PRINTBROWSE(std::string_view mode) {
   if (every_row) progress.Open(count);
   for (; row < first + count; ++row) {
     writer.PrintDetail();
-    const std::vector<std::string> fields = browse->Fields(row);
-    for (auto& [qnos, sum] : totals) {
-      if (static_cast<std::size_t>(qnos) <= fields.size())
-        sum.Add(fields[static_cast<std::size_t>(qnos - 1)]);
-    }
     if (every_row && !progress.Step()) return;  // cancelled: nothing is printed
   }
   progress.Close();

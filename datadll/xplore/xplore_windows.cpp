@@ -121,7 +121,7 @@ void XPLORECLASS::LISTFONT() {
   Control* list = ListBox();
   if (!list) return;
   std::string name = list->Get(Prop::FontName);
-  long size = list->GetNumber(Prop::FontSize) > 0 ? list->GetNumber(Prop::FontSize) : 10;
+  long size = ListFontSize();
   long colour = list->Get(Prop::FontColor).empty() ? 0 : list->GetNumber(Prop::FontColor);
   long style = list->Get(Prop::FontStyle).empty() ? 400 : list->GetNumber(Prop::FontStyle);
   if (!FONTCHOOSER("Font", name, size, colour, style)) return;

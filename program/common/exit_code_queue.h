@@ -10,6 +10,7 @@ namespace vx {
 struct ExitCodeQueue_RECORD {
   platform::ProcessHandle ProcessHandle = 0;  // held until the exit code has been logged
   String<80> ProgramName;
+  int ErrorTail = 0;  // the last line of its standard error (platform/output_tail.h); 0: none
 };
 
 // Filled by the task launcher while exit codes are logged, emptied by the clock check.

@@ -1,5 +1,6 @@
 // The platform services the task road uses (programs, the desktop's opener, sound, message
-// boxes, the script rows), gathered so that tests can put fakes in their place.
+// boxes and boxes shown aside, the script rows), gathered so that tests can put fakes in their
+// place.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,10 @@ struct TaskRoadServices {
   std::function<void()> close_program;
   // Applies a started program's window mode to its first window; none: the mode is not applied.
   platform::WindowModeWatch* window_modes = nullptr;
+  // Shows a box without waiting for its answer, so that the caller's work (Main's tick) goes on
+  // while it is open, and runs `closed` once it has been answered. Empty: `messages` shows it
+  // on a runtime thread of its own.
+  std::function<void(const MessageBoxRequest& box, std::function<void()> closed)> show_notice;
 };
 
 // Installs the services (nullptr restores the real ones). The caller keeps them alive.

@@ -13,6 +13,7 @@
 #include "datadll/dictionary/event_log_table.h"
 #include "datadll/dictionary/file_conversion.h"
 #include "datadll/dictionary/globals.h"
+#include "platform/private_file.h"
 #include "program/common/numbered_warnings.h"
 #include "program/windows/format_date.h"
 #include "program/windows/program_errors.h"
@@ -36,6 +37,8 @@ std::mutex gWriteMutex;
 // Set once a failure has been reported; cleared by the next line that is written.
 std::atomic<bool> gFailureReported{false};
 
+constexpr const char* kMakeWritable = "Make the file and its folder writable";
+
 // The log file's full path: the user must be able to find the file that cannot be written.
 std::string LogPath(const storage::File& log) {
   const std::string on_disk = storage::ResolveOnDisk(
@@ -45,22 +48,42 @@ std::string LogPath(const storage::File& log) {
   return ec ? on_disk : full.lexically_normal().string();
 }
 
+// Why the log cannot be written and what the user can do about it.
+struct Refusal {
+  std::string why;
+  std::string remedy;
+};
+
 // Why the log cannot be written, in the system's words: the open that failed is tried once
-// more (it fails again as it did) for its error. A folder that exists but takes no new files
-// (a system folder such as /proc) answers "no such file", which is not what went wrong there.
-std::string WhyNotWritable(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+// more, as the log is opened (platform/private_file.h), for its error. A folder that exists but
+// takes no new files (a system folder such as /proc) answers "no such file", which is not what
+// went wrong there.
+Refusal WhyNotWritable(const std::string& path) {
+  const int fd = platform::OpenPrivateLog(path);
   if (fd >= 0) {
     ::close(fd);
     return {};
   }
   const int error = errno;
+  const std::filesystem::path name(path);
   std::error_code ec;
-  if (error == ENOENT &&
-      std::filesystem::is_directory(std::filesystem::path(path).parent_path(), ec)) {
-    return "Its folder does not take new files.";
+  if (error == ELOOP) {
+    const std::filesystem::path target = std::filesystem::read_symlink(name, ec);
+    return {"A link stands at its name" + (ec ? std::string() : " (to " + target.string() + ")") +
+                ": the log is never written through a link, so that its lines go into no "
+                "other file.",
+            "Remove the link"};
   }
-  return std::string(std::strerror(error)) + ".";
+  if (error == EPERM) {
+    return {
+        "It is not a plain file of yours alone (another user's file, or a file that "
+        "another name shares): the log is written only to your own.",
+        "Move it away so that a new log is made"};
+  }
+  if (error == ENOENT && std::filesystem::is_directory(name.parent_path(), ec)) {
+    return {"Its folder does not take new files.", kMakeWritable};
+  }
+  return {std::string(std::strerror(error)) + ".", kMakeWritable};
 }
 
 // Says once that the log cannot be written, where it is and why; the storage error stands in
@@ -68,14 +91,13 @@ std::string WhyNotWritable(const std::string& path) {
 void ReportOnce(const storage::File& log) {
   if (gFailureReported.exchange(true)) return;
   const std::string path = LogPath(log);
-  std::string why = WhyNotWritable(path);
-  if (why.empty()) why = WarningErrorText() + ".";
-  ProgramErrors().Show(
-      {"File Access Error",
-       "The event log cannot be written: " + path + "\n\n" + why +
-           "\n\nEvents are not logged until it can be.  Make the file and its folder writable, "
-           "or turn off \"Log events to ASCII text file\" in the Options.",
-       MessageIcon::Exclamation, BUTTON_OK, BUTTON_OK});
+  Refusal refusal = WhyNotWritable(path);
+  if (refusal.why.empty()) refusal = {WarningErrorText() + ".", kMakeWritable};
+  ProgramErrors().Show({"File Access Error",
+                        "The event log cannot be written: " + path + "\n\n" + refusal.why +
+                            "\n\nEvents are not logged until it can be.  " + refusal.remedy +
+                            ", or turn off \"Log events to ASCII text file\" in the Options.",
+                        MessageIcon::Exclamation, BUTTON_OK, BUTTON_OK});
 }
 
 // Opens the log, creating it when missing; false (and reported) when it cannot be opened.

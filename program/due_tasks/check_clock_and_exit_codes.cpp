@@ -3,6 +3,7 @@
 #include <string>
 
 #include "datadll/dictionary/globals.h"
+#include "platform/output_tail.h"
 #include "program/common/command_line.h"
 #include "program/common/exit_code_queue.h"
 #include "program/common/task_log.h"
@@ -43,7 +44,10 @@ void LogEndedPrograms(TaskRoadServices& services) {
     const platform::ProcessHandle handle = ExitCodeQueue.buffer.ProcessHandle;
     const long code = services.processes->ExitCode(handle).value_or(-1);
     if (code == platform::STILL_ACTIVE) continue;
-    TaskLog("Code " + std::to_string(code) + " for " + ExitCodeQueue.buffer.ProgramName.str(),
+    // What the program said last on its standard error goes with its code.
+    const std::string said = platform::TakeOutputTail(ExitCodeQueue.buffer.ErrorTail);
+    TaskLog("Code " + std::to_string(code) + " for " + ExitCodeQueue.buffer.ProgramName.str() +
+                (said.empty() ? std::string() : ": " + said),
             "Program Exit");
     services.processes->Release(handle);
     ExitCodeQueue.Delete();

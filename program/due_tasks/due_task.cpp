@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
-#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datadll/dictionary/global_queues.h"
@@ -16,10 +16,9 @@
 #include "program/common/task_log.h"
 #include "program/common/task_road_services.h"
 #include "program/common/user_row_changes.h"
-#include "program/due_tasks/check_clock_and_exit_codes.h"
-#include "program/due_tasks/reschedule_all_tasks.h"
 #include "program/due_tasks/run_task_program.h"
 #include "program/due_tasks/task_table_fault.h"
+#include "program/due_tasks/watch_clock.h"
 #include "program/recurrence/moments.h"
 #include "program/recurrence/recurrence.h"
 #include "program/recurrence/schedule_services.h"
@@ -179,6 +178,10 @@ void LaunchTaskMessage(DueTaskFrame& frame) {
                                 SCH.Alarm != 0 ? ExpandVariables(SCH.AlarmFile.clipped()) : ""});
 }
 
+void DueTaskFrame::ShowPlainMessage(const MessageBoxRequest& box) {
+  CurrentTaskRoadServices().messages->Show(box);
+}
+
 void LaunchTaskMessage(DueTaskFrame& frame, const TaskMessage& message) {
   if (USEEXTERNALMESSAGE != 0 &&
       StartMessageProgram(message.title, message.text, message.alarm_file))
@@ -187,7 +190,7 @@ void LaunchTaskMessage(DueTaskFrame& frame, const TaskMessage& message) {
     MessageBoxRequest box;
     box.caption = message.title;
     box.text = message.text;
-    CurrentTaskRoadServices().messages->Show(box);
+    frame.ShowPlainMessage(box);
     return;
   }
   // The globals stay filled for their other readers: FillMessageLink on the on-top road and the
@@ -286,6 +289,20 @@ void ReportFailedTask(DueTaskFrame& frame, const std::string& why) {
   frame.ShowNotice(box);
 }
 
+// Whether the task in SCH was due more than ten minutes before the present stretch of due
+// tasks began (or before now, when no check has begun one): the time it waited behind the
+// tasks due before it does not count.
+bool MissedByTenMinutes(const DueTaskState& state) {
+  std::int32_t date = TODAY();
+  std::int32_t time = CLOCK();
+  if (state.behind_date != 0 &&
+      CompareDateTime(state.behind_date, state.behind_time, date, time) < 0) {
+    date = state.behind_date;
+    time = state.behind_time;
+  }
+  return CompareDateTime(date, time - kTenMinutes, SCH.Date, SCH.Time) > 0;
+}
+
 // Gives the occurrence's reservation back however the run ends.
 class RunReservation {
  public:
@@ -327,8 +344,7 @@ void RunDueTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame) {
     } else {
       RestoreFrameForTask(frame);
       SoundAlarm();  // before the skip rules: a task that is then skipped still sounds
-      if (CompareDateTime(TODAY(), CLOCK() - kTenMinutes, SCH.Date, SCH.Time) > 0 &&
-          SCH.SkipIfMissed != 0) {
+      if (SCH.SkipIfMissed != 0 && MissedByTenMinutes(state)) {
         TaskLog(Description(), "Overdue task skipped");
         skipped = true;
       } else if (SCH.SkipIfScriptActive != 0 && ScriptQueue.Records() > 0) {
@@ -352,6 +368,7 @@ void RunDueTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame) {
     // is read again as that program moved it on.
     std::string ignored;
     table.EndWrites(false, ignored);
+    ++state.runs;
     state.waiting.erase(due.ID);
     table.FetchTask(due.ID);
     RefreshTaskBrowses(frame);
@@ -368,6 +385,7 @@ void RunDueTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame) {
     return;
   }
   ForgetTaskTableDamage();
+  ++state.runs;
   state.waiting.erase(due.ID);
 
   const SCHEDULE_RECORD after = SCH;
@@ -488,56 +506,6 @@ Found FindNextTask(DueTaskState& state, DueTaskTable& table, std::int32_t& retry
   return found;
 }
 
-// A clock set back leaves the next runs where the later clock put them: a task every five
-// minutes would not run again for as long as the clock went back. Each task still to come is
-// re-dated to its first regular occurrence after now, its advance warning kept at the same
-// distance; the writes are one transaction. Tasks already due stay due.
-void RedateForEarlierClock(DueTaskTable& table, std::int32_t today, std::int32_t now) {
-  std::vector<std::int32_t> later;
-  if (table.StartDateEnabledWalk(std::numeric_limits<std::size_t>::max()) != 0) return;
-  while (table.Next() == 0 && SCH.Disabled == 0) {
-    if (CompareDateTime(SCH.Date, SCH.Time, today, now) > 0) later.push_back(SCH.ID);
-  }
-  int moved = 0;
-  bool written = true;
-  table.BeginWrites();
-  for (const std::int32_t id : later) {
-    if (table.FetchTask(id) != 0) continue;
-    const std::int32_t date = SCH.Date;
-    const std::int32_t time = SCH.Time;
-    const bool warning_offset = MakeWarningRelative();
-    if (!RedateTask(today, now) || (SCH.Date == date && SCH.Time == time)) continue;
-    if (warning_offset) MakeWarningAbsolute();
-    SCH.AdvanceWarned = 0;
-    if (table.Update() != 0) {
-      written = false;
-      break;
-    }
-    ++moved;
-  }
-  std::string reason;
-  if (table.EndWrites(written, reason) != 0) {
-    TaskLog("Tasks not re-dated: " + reason, "Clock Set Back");
-  } else if (moved > 0) {
-    TaskLog("Tasks re-dated: " + std::to_string(moved), "Clock Set Back");
-  }
-}
-
-// The clock as the road sees it before it looks for a due task.
-void WatchClock(DueTaskState& state, DueTaskTable& table) {
-  // A forward jump is warned of, and the backup started, before any task it made overdue runs.
-  CheckClockDate();
-  const std::int32_t today = TODAY();
-  const std::int32_t now = CLOCK();
-  // Set back by more than a minute (a small correction of the clock moves nothing).
-  if (state.seen_date != 0 &&
-      CompareDateTime(today, now + TIME_MINUTE, state.seen_date, state.seen_time) < 0) {
-    RedateForEarlierClock(table, today, now);
-  }
-  state.seen_date = today;
-  state.seen_time = now;
-}
-
 // The check could not read the tasks, or their runs cannot be stored: the bar and the tray say
 // so (never that nothing is pending), and the user is told once, until a check reads and no
 // damage stands, why and what mends it. A damaged database is mended by the maintenance
@@ -651,6 +619,7 @@ void CheckNextTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame
     found = Found::Task;
   }
   if (found == Found::None) {
+    state.behind_date = state.behind_time = 0;
     // Shown in the bar as the next task is, or the bar would go on naming a task already run.
     frame.SetStatusText("No tasks pending", ScriptQueue.Records() == 0);
     frame.SetTrayTip(PRODUCTNAME.view());
@@ -664,11 +633,17 @@ void CheckNextTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame
   frame.SetStatusText(texts.status, ScriptQueue.Records() == 0);
   frame.SetTrayTip(texts.tip);
   state.current = SCH;
-  if (CompareDateTimeMinutes(TODAY(), CLOCK(), SCH.Date, SCH.Time) >= 0) {
-    RunDueTask(state, table, frame);
-    if (TaskTableDamage()) TellTasksUnreadable(state, frame, *TaskTableDamage());
-    RefreshTaskBrowsesAfterRun(frame, table);
+  if (CompareDateTimeMinutes(TODAY(), CLOCK(), SCH.Date, SCH.Time) < 0) {
+    state.behind_date = state.behind_time = 0;
+    return;
   }
+  if (state.behind_date == 0) {
+    state.behind_date = TODAY();
+    state.behind_time = CLOCK();
+  }
+  RunDueTask(state, table, frame);
+  if (TaskTableDamage()) TellTasksUnreadable(state, frame, *TaskTableDamage());
+  RefreshTaskBrowsesAfterRun(frame, table);
 }
 
 }  // namespace vx

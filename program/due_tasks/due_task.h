@@ -10,15 +10,16 @@
 // occurrence runs twice across a restart and none is lost for the session. The user is told
 // once when runs start failing, in a box that leaves the tick going.
 //
-// Before it looks for a due task the check watches the clock: a forward jump of the date is
-// warned of (with its backup) before any task it made overdue runs, and a clock set back
-// re-dates the tasks whose next runs now lie beyond their first regular occurrence.
+// Before it looks for a due task the check watches the clock (watch_clock.h): a forward jump of
+// the date is warned of before any task it made overdue runs, and a clock set back re-dates
+// the tasks still to come, never to an occurrence they have run already.
 //
 // Everything here works on the calling thread's SCHEDULE buffer (SCH), on Main's thread. The
 // frame, the task table and the message windows are reached through the interfaces below, so
 // that Main wires in the real ones and tests fakes.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -110,6 +111,9 @@ class DueTaskFrame {
   virtual void PostEvent(int event, std::int32_t thread) = 0;
   // Shows a box without waiting for its answer: the tick goes on while it is open.
   virtual void ShowNotice(const MessageBoxRequest& box) = 0;
+  // Shows a task's message in a plain box, when too many message threads are open already;
+  // this thread waits for its answer unless the frame shows it aside (Main does).
+  virtual void ShowPlainMessage(const MessageBoxRequest& box);
   // Starts the database maintenance program, which mends damaged data files, and closes the
   // program so that it can work on them.
   virtual void StartMaintenance() {}
@@ -155,10 +159,27 @@ struct DueTaskState {
   bool unreadable_told = false;                // the user knows the tasks cannot be read just now
   KnownWalk known;                             // the last walk, while nothing has changed
   NextTaskTexts shown;                         // what the bar and the tip say of the next task
+  // The clock at the first check of the present stretch of checks that found a task due (0
+  // while none is): a task counts as missed when it was more than ten minutes late by then,
+  // never for the time it waited behind the tasks due before it.
+  std::int32_t behind_date = 0, behind_time = 0;
+  std::uint64_t runs = 0;  // runs stored so far, or found run by another program
+  bool backlog = false;    // the last check ran out of its time with tasks still due
 };
 
-// Phase 3 of the tick.
+// The time a check may go on starting due tasks, one after another, within one tick.
+inline constexpr std::chrono::milliseconds kDueTaskBudget{40};
+
+// One look for the next task: shows it, and performs it when it is due.
 void CheckNextTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame);
+
+// Phase 3 of the tick: CheckNextTask again while it starts a task and the budget lasts (one
+// task at least), the task lists told once at the end. Tasks still due then are a backlog
+// (DueTasksBehind), which Main goes on draining at every tick, whatever its phase, until a
+// check finds none.
+void CheckDueTasks(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame,
+                   std::chrono::nanoseconds budget = kDueTaskBudget);
+inline bool DueTasksBehind(const DueTaskState& state) { return state.backlog; }
 
 // Performs the task in SCH and moves it on (called when it is due).
 void RunDueTask(DueTaskState& state, DueTaskTable& table, DueTaskFrame& frame);

@@ -3,6 +3,7 @@
 #include "datadll/dictionary/contact_tables.h"
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/table_managers.h"
+#include "framework/table_view.h"
 
 namespace vx {
 
@@ -22,6 +23,12 @@ void ContactView::Reset(int order) {
     file.Set();
   }
   walking_ = true;
+}
+
+std::string ContactView::OrderName(int order) const {
+  if (order == category_order_) return KeyOrderName(&C__KEYCATEGORY);
+  return KeyOrderName(order >= 1 && order <= static_cast<int>(orders_.size()) ? orders_[order - 1]
+                                                                              : nullptr);
 }
 
 bool ContactView::Next() {

@@ -25,6 +25,7 @@ class ContactView final : public BrowseView {
   bool Next() override;
   long Position() const override;
   bool Fetch(long position) override;
+  std::string OrderName(int order) const override;
 
  private:
   std::vector<const storage::KeyDef*> orders_;

@@ -66,7 +66,8 @@ std::string AddressHeader(const std::vector<MailAddress>& addresses) {
 bool ReadAttachment(const std::filesystem::path& path, std::string& content, std::string& why) {
   platform::UserFile file = platform::UserFile::Open(path, kAttachmentLimit);
   if (file.ReadAll(content)) return true;
-  why = "the attachment " + file.why() + ": " + path.string();
+  // The reason follows the file's name: "/home/ann/Reports is a folder, not a file".
+  why = path.string() + " " + file.why();
   return false;
 }
 
@@ -253,7 +254,7 @@ std::string MailErrorText(std::int32_t code, std::string_view server_message) {
       text = "Bad arguments from form";
       break;
     case MAIL_NOMAILFILE:
-      text = "Unable to open temporary mailfile for read";
+      text = "An attachment cannot be read";
       break;
     case MAIL_NOSOCKETS:
       text = "Failed to start sockets";

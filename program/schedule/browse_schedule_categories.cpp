@@ -53,6 +53,7 @@ class CategoryTasksView final : public BrowseView {
   bool Fetch(long position) override {
     return position != 0 && ACCESS_SCHEDULE->file().GetPosition(position) == 0;
   }
+  std::string OrderName(int) const override { return KeyOrderName(&SCH_KEYCATEGORYDATE); }
 
  private:
   bool walking_ = false;

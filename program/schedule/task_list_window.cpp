@@ -12,6 +12,7 @@
 #include "datadll/dictionary/schedule_table.h"
 #include "datadll/dictionary/table_managers.h"
 #include "framework/request_globals.h"
+#include "framework/table_view.h"
 #include "program/common/main_procedures.h"
 #include "program/common/password_validation.h"
 #include "program/due_tasks/task_actions.h"
@@ -38,11 +39,19 @@ int FieldIndex(std::string_view name) { return SCHEDULE_TABLE().FieldIndex(name)
 
 }  // namespace
 
+TaskView::Range TaskView::RangeOf(int order) const {
+  return order >= 1 && order <= static_cast<int>(ranges.size())
+             ? ranges[static_cast<std::size_t>(order - 1)]
+             : Range::AllByDate;
+}
+
+std::string TaskView::OrderName(int order) const {
+  return KeyOrderName(RangeOf(order) == Range::Category ? &SCH_KEYCATEGORY : &SCH_KEYDATE);
+}
+
 void TaskView::Reset(int order) {
   kept_.Forget();
-  const Range range = order >= 1 && order <= static_cast<int>(ranges.size())
-                          ? ranges[static_cast<std::size_t>(order - 1)]
-                          : Range::AllByDate;
+  const Range range = RangeOf(order);
   storage::File& file = ACCESS_SCHEDULE->file();
   // The list reads its whole range: on a server, in one read where the rows fit one.
   file.ExpectRows(std::numeric_limits<std::size_t>::max());

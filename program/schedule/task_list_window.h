@@ -47,8 +47,10 @@ class TaskView final : public BrowseView {
   bool Fetch(long position) override;
   bool Keep() override;
   bool TakeKept() override;
+  std::string OrderName(int order) const override;
 
  private:
+  Range RangeOf(int order) const;
   bool walking_ = false;
   KeptRecord kept_;  // the schedule on the kept task
   bool per_user_ = false;

@@ -12,8 +12,10 @@
 
 namespace vx {
 
-// The longest line the text form reads; the rest of a longer line is dropped.
-inline constexpr std::size_t kScriptLineLimit = 1024;
+// The longest line the text form reads; the rest of a longer line is dropped. Long enough for the
+// longest line the writer writes (an FTP transfer with every field full, each double quote of it
+// doubled: some 2,100 characters), so that whatever it writes reads back.
+inline constexpr std::size_t kScriptLineLimit = 4096;
 
 // The lines of a text, each without its leading blanks and cut at kScriptLineLimit. A line ends
 // at CR, at CR LF or at a bare LF, so text from any system reads line by line. Blank lines

@@ -73,6 +73,21 @@ void SetValueStep(ScriptStepRun& run) {
   SetScriptVariable(run.step.SCR.Command.clipped(), run.step.SCR.Path.clipped());
 }
 
+// What loading a script file tells (a file that cannot be opened, lines of no known action, a
+// queue grown too long) goes beside the tick: nobody may need to answer it before the other
+// tasks run on.
+class NoticeReporter final : public MessageReporter {
+ public:
+  explicit NoticeReporter(ScriptFrame& frame) : frame_(frame) {}
+  unsigned Show(const MessageBoxRequest& box) override {
+    frame_.ShowNotice(box);
+    return ValidAnswer(box, box.default_button);
+  }
+
+ private:
+  ScriptFrame& frame_;
+};
+
 // The loaded script replaces the queue without the running step in every mode, so the step
 // is logged here and the new head is left for its own tick.
 void StartScriptStep(ScriptStepRun& run) {
@@ -84,7 +99,8 @@ void StartScriptStep(ScriptStepRun& run) {
     own = std::make_unique<ExportTableFile>();
     file = own.get();
   }
-  StartScript(s.Path.clipped(), s.Command.clipped(), *file, Messages());
+  NoticeReporter notices(run.executor.Frame());
+  StartScript(s.Path.clipped(), s.Command.clipped(), *file, notices);
   run.executor.KeepStep = true;
 }
 

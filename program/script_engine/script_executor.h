@@ -10,6 +10,7 @@
 
 #include "program/common/task_message.h"
 #include "program/script_engine/script_steps.h"
+#include "runtime/message_box.h"
 
 namespace vx {
 
@@ -21,6 +22,9 @@ class ScriptFrame {
   virtual void ShowTrayIcon(std::string_view icon) = 0;
   // Shows a message the way a due task's message is shown (thread, window or external program).
   virtual void ShowTaskMessage(const TaskMessage& message) = 0;
+  // Shows a box that only tells (OK alone) beside the tick: Main's thread goes on while it is
+  // open.
+  virtual void ShowNotice(const MessageBoxRequest& box) = 0;
 };
 
 class ScriptExecutor {

@@ -6,6 +6,7 @@
 
 #include "datadll/dictionary/schedule_table.h"
 #include "framework/process_window.h"
+#include "program/script_engine/script_file_notices.h"
 #include "program/script_engine/script_messages.h"
 #include "program/script_engine/script_step_fields.h"
 #include "program/script_engine/script_step_wording.h"
@@ -79,17 +80,17 @@ std::array<String<255>*, 6> FileFields(EXPORT_RECORD& line) {
   return {&line.FIELD1, &line.FIELD2, &line.FIELD3, &line.FIELD4, &line.FIELD5, &line.FIELD6};
 }
 
-// Adds the step of one file line to task SCH.ID as number `next`, which then moves on past it.
-void ImportScriptLine(const EXPORT_RECORD& line, std::int32_t& next, ScriptSteps& steps,
-                      MessageReporter& messages) {
+// Adds the step of file line `number` to task SCH.ID as number `next`, which then moves on past
+// it. A line of no known action is noted in `unknown`, to be told once for the whole file.
+void ImportScriptLine(const EXPORT_RECORD& line, std::size_t number, std::int32_t& next,
+                      ScriptSteps& steps, UnknownScriptLines& unknown, MessageReporter& messages) {
   SCRIPTING_RECORD step;
   switch (ReadScriptFileLine(line, step)) {
     case ScriptFileLineKind::Skip:
       return;
     case ScriptFileLineKind::Unknown:
       if (line.TYPE == "Comment") return;  // comments are not steps of a task
-      ShowScriptMessage(messages, "Import Error",
-                        "Unrecognized script action: " + std::string(line.TYPE.clipped()));
+      unknown.Add(number, line.TYPE.clipped());
       return;
     case ScriptFileLineKind::Step:
       break;
@@ -165,17 +166,25 @@ void ExportScriptSteps(const std::string& file_name, ScriptSteps& steps, ScriptF
 
 void ImportScriptSteps(const std::string& file_name, ScriptSteps& steps, ScriptFile& file,
                        MessageReporter& messages) {
-  if (!file.Open(file_name).ok()) return;
+  if (const FileResult opened = file.Open(file_name); !opened.ok()) {
+    ShowScriptMessage(messages, std::string(kScriptFileOpenCaption),
+                      ScriptFileNotOpenedText(file_name, opened));
+    return;
+  }
   ProcessWindow progress("ImportScript", "Importing Script Items");
   progress.Open(file.CountLines());
   std::int32_t next = AfterLastStep(SCH.ID, steps);
+  UnknownScriptLines unknown;
+  std::size_t number = 0;
   const FileResult read = file.ForEachLine([&](const EXPORT_RECORD& line) {
-    ImportScriptLine(line, next, steps, messages);
+    ImportScriptLine(line, ++number, next, steps, unknown, messages);
     progress.Advance();
     return true;
   });
+  // The reader's text names the file and says what it is ("run.vxs: is a folder, not a file").
   if (!read.ok())
     ShowScriptMessage(messages, "Import Error", "The script file cannot be read: " + read.text);
+  if (unknown.Count() > 0) ShowScriptMessage(messages, "Import Error", unknown.Text(file_name));
   file.Close();
   progress.Close();
 }

@@ -28,9 +28,10 @@ void ExportScriptSteps(const std::string& file_name, ScriptSteps& steps, ScriptF
 
 // Adds the steps of file_name to task SCH.ID after its own, numbered on from its highest step
 // (from 0 for a task without steps) in file order, in the progress window "Importing Script Items"
-// (its place kept under "ImportScript"). Comment lines are skipped; a line of another unknown type
-// shows "Unrecognized script action: " and is skipped; a failed add shows "Error adding script item
-// "; the other lines are still read.
+// (its place kept under "ImportScript"). Comment lines are skipped; lines of another unknown type
+// are skipped and told in one "Import Error" box for the file (how many, the first few); a failed
+// add shows "Error adding script item "; the other lines are still read. A file that cannot be
+// opened is told as a file error naming it, and nothing is added.
 void ImportScriptSteps(const std::string& file_name, ScriptSteps& steps, ScriptFile& file,
                        MessageReporter& messages);
 

@@ -7,10 +7,9 @@
 #include "datadll/dictionary/globals.h"
 #include "program/common/command_line.h"
 #include "program/common/start_program.h"
-#include "program/common/task_log.h"
+#include "program/common/task_failure_notice.h"
 #include "program/common/task_road_services.h"
 #include "program/recurrence/moments.h"
-#include "program/script_engine/script_messages.h"
 #include "program/script_engine/script_step_run.h"
 #include "program/script_engine/script_trace.h"
 #include "program/script_engine/script_variables.h"
@@ -48,17 +47,23 @@ void ReleaseProgram(ScriptQueueEntry& entry) {
 }
 
 // A transfer step whose helper ended with a code other than 0 failed: the failure is logged and
-// shown with the helper's own reason, as a failed step is. Other programs' codes are theirs to
-// mean (the script reads them as "ExitCode").
+// shown aside with the helper's own reason, once per task and transfer while its box is open.
+// Other programs' codes are theirs to mean (the script reads them as "ExitCode").
 void TellFailedTransfer(const ScriptQueueEntry& entry, long code) {
   const std::string transfer = TransferOfCommand(entry.SCR.Command.clipped());
   if (transfer.empty()) return;
   std::string reason = TakeTransferMessage(entry.TaskHandle);
   if (reason.empty()) reason = "the transfer program gave no reason";
-  const std::string text = "The " + transfer + " of the script did not complete: " + reason +
-                           " (exit code " + std::to_string(code) + ").";
-  TaskLog(text, "Script");
-  ShowScriptMessage(*CurrentTaskRoadServices().messages, "Script Error", text);
+  TaskFailure failure;
+  failure.task_id = entry.SCR.ID;
+  failure.cause = "transfer " + std::string(entry.SCR.Command.clipped());
+  failure.log_label = "Script";
+  failure.log_text = "The " + transfer + " of the script did not complete: " + reason +
+                     " (exit code " + std::to_string(code) + ").";
+  failure.box.caption = "Script Error";
+  failure.box.text = failure.log_text;
+  failure.box.icon = MessageIcon::Exclamation;
+  TellTaskFailure(failure);
 }
 
 // A top-level window of another program: listed by the desktop as an application window and
@@ -113,6 +118,7 @@ void StartProgramStep(ScriptStepRun& run) {
 
   const std::string operation(s.DDEApplicationTopic.clipped());
   TaskProgramRequest request = DueTaskProgram(0, command, folder);
+  request.failing_task_id = s.ID;
   std::string kind = "Debug - Simple Run";
   if (wait || ex.StartPriority != 2 || ex.StartShowMode != 1 || !operation.empty()) {
     request.force_normal = false;

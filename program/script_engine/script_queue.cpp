@@ -47,10 +47,14 @@ bool SameScriptEntry(const ScriptQueueEntry& a, const ScriptQueueEntry& b) {
 }
 
 ScriptMoment ScriptStartMoment(const Queue<ScriptQueueEntry>& queue) {
+  return ScriptStartMoment(queue, queue.Records());
+}
+
+ScriptMoment ScriptStartMoment(const Queue<ScriptQueueEntry>& queue, long after) {
   ScriptMoment start{TODAY(), CLOCK()};
   start = Later(start, 2 * static_cast<std::int64_t>(GLOBALDELAY));
-  if (queue.Records() > 0) {
-    const ScriptQueueEntry& last = queue[queue.Records()];
+  if (after > 0 && after <= queue.Records()) {
+    const ScriptQueueEntry& last = queue[after];
     if (CompareDateTime(last.DueDate, last.DueTime, start.date, start.time) > 0) {
       start = Later({last.DueDate, last.DueTime}, GLOBALDELAY);
     }

@@ -39,9 +39,17 @@ struct ScriptMoment {
   std::int32_t time = 0;
 };
 
-// Where a newly loaded script starts: two step gaps from now, or one gap after the last queued
-// entry when that lies later; normalised.
+// The most entries the queue holds once a script file is loaded into it (an entry is about
+// 2.6 KB, so some 26 MB): a script that starts itself again and again, or a file of very many
+// lines, ends its own script with a message rather than growing the queue without end. A task's
+// own script is queued whole; it is as long as its stored steps.
+inline constexpr long kScriptQueueLimit = 10000;
+
+// Where a newly loaded script starts: two step gaps from now, or one gap after the entry it
+// follows when that lies later; normalised. The script follows the queue's last entry, or the
+// entry at position `after` (0: none) when it is loaded ahead of the rest.
 ScriptMoment ScriptStartMoment(const Queue<ScriptQueueEntry>& queue);
+ScriptMoment ScriptStartMoment(const Queue<ScriptQueueEntry>& queue, long after);
 
 // Advances the running moment by the step's own delay: conditions ("..." in the action) share
 // the moment of the step before them, waits add their seconds (a wait in "Either" mode adds

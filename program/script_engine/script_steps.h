@@ -63,6 +63,8 @@ class ScriptFile {
   virtual ~ScriptFile() = default;
   // Replaces any file of that name by an empty one and opens it.
   virtual FileResult Create(const std::string& file_name) = 0;
+  // Opens an existing file to read; a missing one is not made. Nothing is shown: the result
+  // holds the error, which the caller tells with the file's name.
   virtual FileResult Open(const std::string& file_name) = 0;
   virtual FileResult AddLine(const EXPORT_RECORD& line) = 0;
   // Gives each line to visit in file order until visit returns false.

@@ -109,17 +109,32 @@ void ScriptingTableSteps::EndBatch() {
 
 ExportTableFile::~ExportTableFile() { Close(); }
 
-FileResult ExportTableFile::Open(const std::string& file_name) {
+FileResult ExportTableFile::OpenFile(const std::string& file_name, bool create) {
   Close();
   GLO_EXPORTNAME = file_name;
-  const int code = ACCESS_EXPORT->Open();
+  int code = 0;
+  if (create) {
+    code = ACCESS_EXPORT->Open();
+  } else {
+    // A file to read is never made: a missing one would read as an empty script and say
+    // nothing. The open is quiet; the caller names the file and the reason in its own message,
+    // which a script run on Main's tick shows without holding it.
+    const bool creates = ACCESS_EXPORT->Create;
+    ACCESS_EXPORT->Create = false;
+    code = ACCESS_EXPORT->TryOpen();
+    ACCESS_EXPORT->Create = creates;
+  }
   opened_ = code == 0;
   if (opened_) ACCESS_EXPORT->file().Send("QUICKSCAN=on");
   return Result(code);
 }
 
+FileResult ExportTableFile::Open(const std::string& file_name) {
+  return OpenFile(file_name, false);
+}
+
 FileResult ExportTableFile::Create(const std::string& file_name) {
-  if (FileResult opened = Open(file_name); !opened.ok()) return opened;
+  if (FileResult opened = OpenFile(file_name, true); !opened.ok()) return opened;
   return Result(ACCESS_EXPORT->file().Empty());  // the file's old lines go
 }
 

@@ -32,6 +32,7 @@ class ScriptingTableSteps : public ScriptSteps {
 };
 
 // The comma-delimited script file; the file's name is GLO_EXPORTNAME, set by Create and Open.
+// Open reads an existing file only and reports nothing itself: its caller tells the user.
 class ExportTableFile : public ScriptFile {
  public:
   ~ExportTableFile() override;
@@ -43,6 +44,7 @@ class ExportTableFile : public ScriptFile {
   void Close() override;
 
  private:
+  FileResult OpenFile(const std::string& file_name, bool create);
   bool opened_ = false;
 };
 

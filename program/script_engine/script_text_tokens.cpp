@@ -52,6 +52,27 @@ bool ReadSignedDigits(std::string_view text, std::size_t& pos, long long& value)
   return pos > first;
 }
 
+// Each double quote of text doubled, and the reverse.
+std::string DoubleQuotes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  for (const char c : text) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out;
+}
+
+std::string UndoubleQuotes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') ++i;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string_view TrimLeadingBlanks(std::string_view text) {
@@ -66,7 +87,7 @@ std::string UnquoteArgument(std::string_view text) {
   const std::string_view clipped = ClipView(text);
   if (!clipped.empty() && clipped.front() == '"' && clipped.back() == '"') {
     if (clipped.size() < 2) return {};
-    return std::string(clipped.substr(1, clipped.size() - 2));
+    return UndoubleQuotes(clipped.substr(1, clipped.size() - 2));
   }
   return std::string(text);
 }
@@ -94,9 +115,13 @@ ScriptArguments TokeniseArguments(std::string_view text) {
 }
 
 std::string QuoteArgument(std::string_view text) {
-  const std::string unquoted = UnquoteArgument(text);
-  const std::string_view clipped = ClipView(unquoted);
+  const std::string_view clipped = ClipView(text);
   if (clipped.empty()) return "\"\"";
+  // A double quote of the value would toggle the quoting of the line read back and split it at
+  // the wrong places, and a value's own surrounding quotes would be taken off: the value goes in
+  // quotes with its own quotes doubled, which keeps every quote of the line paired.
+  if (clipped.find('"') != std::string_view::npos)
+    return "\"" + DoubleQuotes(TrimBlanks(clipped)) + "\"";
   bool open_bracket = false;
   const bool splits = ArgumentEnd(clipped, &open_bracket) != std::string_view::npos;
   // A blank, a comma or an unclosed "[" would end or swallow the argument when read back; a

@@ -3,7 +3,10 @@
 //
 // Arguments are separated by a blank or a comma; inside double quotes, and inside square
 // brackets outside quotes, neither separates. One pair of surrounding quotes is removed from
-// each argument. There is no escape for a double quote inside an argument.
+// each argument. Inside that pair two double quotes in a row stand for one double quote of the
+// value: the writer quotes every value that holds a double quote and doubles each of them, so
+// the quotes of a written line stay paired and a window title such as 5" disk reads back whole,
+// without splitting the arguments beside it.
 #pragma once
 
 #include <cstddef>
@@ -34,12 +37,14 @@ class ScriptArguments {
 ScriptArguments TokeniseArguments(std::string_view text);
 
 // "" becomes empty; a text whose first character and last non-blank character are both double
-// quotes loses those two quotes; anything else is returned unchanged.
+// quotes loses those two quotes, and each pair of double quotes between them becomes one;
+// anything else is returned unchanged.
 std::string UnquoteArgument(std::string_view text);
 
 // The text written as one argument that reads back as the same text (apart from leading and
 // trailing blanks): quoted when it holds an inner blank, a "/" or "\", a comma or a "[" that no
-// "]" closes; "" when it is empty.
+// "]" closes; quoted with each of its double quotes doubled when it holds one; "" when it is
+// empty.
 std::string QuoteArgument(std::string_view text);
 
 // Each present text, quoted, after one blank; the line has no leading or trailing blanks. An

@@ -9,6 +9,7 @@
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/utility/zq_browse_class.h"
 #include "datadll/xplore/xplore_class.h"
+#include "framework/table_view.h"
 #include "program/script_engine/describe_script_step.h"
 #include "program/script_engine/move_script_step.h"
 #include "program/script_engine/script_tables.h"
@@ -45,6 +46,7 @@ class TaskStepsView final : public BrowseView {
   bool Fetch(long position) override {
     return position != 0 && ACCESS_SCRIPTING->file().GetPosition(position) == 0;
   }
+  std::string OrderName(int) const override { return KeyOrderName(&SCR_KEYID); }
 
  private:
   std::int32_t task_;

@@ -11,13 +11,15 @@ namespace vx {
 namespace {
 
 constexpr std::string_view kProcedure = "UpdateScripting:StartProgram:Advanced";
-constexpr std::string_view kNoWindowMode =
-    "On Linux a started program cannot be told to start minimised or maximised: the mode is kept "
-    "with the step and only logged.";
+// What the launcher does with each mode, as the user is told it.
+constexpr std::string_view kWindowModeTip =
+    "How the program's first window is shown. Maximized or minimized: the window manager is asked "
+    "to do it as soon as the window appears. Without focus: the focus goes back to the window "
+    "that had it. A program that shows no window within 10 seconds is left as it is (the event "
+    "log notes it while logging is on).";
 constexpr std::string_view kModes =
     "Start and give focus|Start minimized with focus|Start maximized with focus|Start minimized "
-    "without "
-    "focus|Start without focus";
+    "without focus|Start without focus";
 
 char OptionAt(std::string_view options, std::size_t index) {
   return index < options.size() ? options[index] : ' ';
@@ -74,9 +76,7 @@ void UpdateScripting_StartProgram_Advanced() {
   const int wait_seconds = wait_row.Entry(seconds, "@n_6");
   wait_row.String("seconds, even if program is running.");
   window.Prompt("&Window:");
-  // Kept with the step for scripts shared with other installations, but an X11 program cannot
-  // be told how to show its first window.
-  window.DropList(mode, kModes).Disable().Tip(kNoWindowMode);
+  window.DropList(mode, kModes).Tip(kWindowModeTip);
   window.Prompt("&Priority:");
   window.DropList(priority, "Low|Normal|High");
   window.Prompt("Start &type:");

@@ -9,6 +9,10 @@
 #include <system_error>
 
 #include "platform/private_file.h"
+#include "program/common/data_server.h"
+#include "program/shell/named_data_folder.h"
+#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/stored_name.h"
 #include "runtime/window/dialogs.h"
 
 namespace vx {
@@ -32,20 +36,43 @@ void WarnWhenDataFolderOpenToOthers() {
       "Data Folder Open to Others", MessageIcon::Exclamation);
 }
 
-std::string WhyNoNewDataIn(const std::filesystem::path& folder) {
+namespace {
+
+// Makes a file of its own in `folder`, writes kRoomToStart bytes and removes it. Answers 0, or the
+// error that stopped it.
+int TryNewFileIn(const std::filesystem::path& folder) {
   std::filesystem::path made;
   const std::string stem = ".vx-write-check-" + std::to_string(::getpid()) + "-";
   const int fd = platform::CreatePrivateFileNamed(
       [&](int attempt) { return folder / (stem + std::to_string(attempt)); }, made);
-  if (fd >= 0) {
-    ::close(fd);
-    ::unlink(made.c_str());
-    return {};
+  if (fd < 0) return errno;
+  const std::string room(kRoomToStart, '\0');
+  int error = 0;
+  for (std::size_t done = 0; done < room.size() && error == 0;) {
+    const ssize_t n = ::write(fd, room.data() + done, room.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      error = errno;
+    } else if (n == 0) {
+      error = ENOSPC;
+    }
   }
-  switch (errno) {
+  // A network disk may say only at the close that the bytes found no room.
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  ::unlink(made.c_str());
+  return error;
+}
+
+bool DiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+std::string ReasonOf(int error) {
+  switch (error) {
+    case 0:
+      return {};
     case EACCES:
     case EPERM:
-      return "you have no permission to make files in it";
+      return "the folder is not writable: you have no permission to make files in it";
     case EROFS:
       return "it lies on a disk that is read-only";
     case ENOENT:
@@ -54,10 +81,39 @@ std::string WhyNoNewDataIn(const std::filesystem::path& folder) {
       return "it takes no files (a system folder)";
     case ENOSPC:
     case EDQUOT:
-      return "the disk is full";
+      return "no space is left on its disk";
     default:
-      return std::strerror(errno);
+      return std::strerror(error);
   }
+}
+
+}  // namespace
+
+std::string WhyNoNewDataIn(const std::filesystem::path& folder) {
+  return ReasonOf(TryNewFileIn(folder));
+}
+
+bool CheckDataFolderTakesChanges() {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  const std::string database =
+      storage::ResolveOnDisk(storage::ParseStoredName("VX97", storage::Driver::TopSpeed).path);
+  struct stat st {};
+  if (ec || NamesDataServer(".") || ::stat(database.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      storage::CannotBeWritten(database, st)) {
+    return true;
+  }
+  const int error = TryNewFileIn(folder);
+  if (error == 0) return true;
+  const std::string remedy =
+      DiskFull(error)
+          ? "Make room on the disk (empty the trash, move or delete large files), then start "
+            "Varnodex again."
+          : "Make the folder writable for you (for example with the command: chmod u+w \"" +
+                folder.string() +
+                "\"), or start Varnodex with another data folder (Data=FOLDER on its command "
+                "line).";
+  return StopForUnusableDataFolder(folder, "", ReasonOf(error), remedy);
 }
 
 }  // namespace vx

@@ -38,6 +38,7 @@ class FrameScripts final : public ScriptFrame {
 
   void ShowTrayIcon(std::string_view icon) override { tray_.CHANGEICON(icon); }
   void ShowTaskMessage(const TaskMessage& message) override;
+  void ShowNotice(const MessageBoxRequest& box) override { road_.ShowNotice(box); }
 
  private:
   Window& frame_;

@@ -27,6 +27,8 @@ class FrameTaskRoad final : public DueTaskFrame {
   void PostEvent(int event, std::int32_t thread) override;
   // On a thread of its own, so that the tick goes on.
   void ShowNotice(const MessageBoxRequest& box) override;
+  // Aside as well: a minute of many message tasks must not stop the tick at its 61st box.
+  void ShowPlainMessage(const MessageBoxRequest& box) override;
   // Main's own command does it: it knows how the frame makes way.
   void StartMaintenance() override;
   void OnStartMaintenance(std::function<void()> start) { start_maintenance_ = std::move(start); }

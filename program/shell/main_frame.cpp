@@ -309,7 +309,7 @@ MainTickSteps MainFrame::WithOwnSteps(MainTickSteps steps) {
   if (!steps.advance_warnings) steps.advance_warnings = CheckAdvanceWarnings;
   if (!steps.remove_history) steps.remove_history = RemoveHistory;
   if (!steps.check_next_task) {
-    steps.check_next_task = [this] { CheckNextTask(road_state_, road_table_, road_frame_); };
+    steps.check_next_task = [this] { CheckDueTasks(road_state_, road_table_, road_frame_); };
   }
   if (!steps.check_clock) steps.check_clock = CheckClockAndExitCodes;
   if (!steps.run_script_step) steps.run_script_step = [this] { scripts_.RunDueScriptStep(); };
@@ -347,6 +347,9 @@ void MainFrame::TimerTick() {
         steps.check_clock();
         break;
     }
+    // Tasks the last check had no time left to start go on starting at every tick, so that a
+    // minute's many tasks all start within it.
+    if (phase_ != 3 && DueTasksBehind(road_state_)) steps.check_next_task();
   } else {
     title_text_ += " (Inactive)";
     UpdateFrameTitle();

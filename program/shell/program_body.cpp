@@ -118,6 +118,12 @@ void ProgramBody() {
     StopWatchingStartUpSession();
     return;
   }
+  // A folder whose database cannot be written beside is said once, before any file fails on it.
+  if (!CheckDataFolderTakesChanges()) {
+    StopWatchingStartUpSession();
+    ReleaseDataFolder();
+    return;
+  }
   WarnWhenDataFolderOpenToOthers();
   WarnWhenDataFolderOnNetwork();
   // Before any table opens: the tables of a folder that names a server are the server's.

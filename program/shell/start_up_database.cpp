@@ -33,6 +33,15 @@ MessageBoxRequest UnusableBox(const DataFileCheck& check) {
                 closes,
             MessageIcon::Exclamation, BUTTON_OK, BUTTON_OK};
   }
+  if (check.state == DataFileState::JournalBlocked) {
+    // The database itself is sound: only what stands beside it is in the way.
+    return {"Database Journal Blocked",
+            "Varnodex cannot use its database " + check.path + ": " + check.reason +
+                ".  Only a plain file, or nothing, may stand there: the database's changes are "
+                "never written through a link.\n\nRemove it and start Varnodex again." +
+                closes,
+            MessageIcon::Exclamation, BUTTON_OK, BUTTON_OK};
+  }
   const std::string cannot =
       "Varnodex cannot read its database " + check.path + ": " + check.reason + ".\n\n";
   if (check.sqlite) {
@@ -75,6 +84,7 @@ bool CheckDatabaseAtStart() {
     case DataFileState::NotAFile:
     case DataFileState::Unreadable:
     case DataFileState::Foreign:
+    case DataFileState::JournalBlocked:
       break;
   }
   const MessageBoxRequest box = UnusableBox(check);

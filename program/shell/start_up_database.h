@@ -7,7 +7,8 @@ namespace vx {
 inline constexpr int kExitDatabaseUnusable = 65;
 
 // Looks at "VX97.TPS" of the current (data) folder. A file that cannot be used (a folder in its
-// place, no database, cut off or damaged, another program's database) is named in one box with
+// place, no database, cut off or damaged, another program's database, a link or a folder where
+// its journal goes) is named in one box with
 // what to do about it: the maintenance program for a damaged database (offered to be started
 // there and then), a backup, or moving the file away. The program then ends with
 // kExitDatabaseUnusable, having written nothing to the file. A file of no bytes is said to become

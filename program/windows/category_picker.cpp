@@ -9,23 +9,23 @@ namespace {
 
 class CategoryPicker final : public ListWindow {
  public:
-  CategoryPicker(Window& window, const CategoryPickerSpec& spec)
-      : ListWindow(window, spec.procedure, *spec.relation),
-        spec_(spec),
-        view_(*spec.file, {spec.key}) {
+  CategoryPicker(Window& window, const CategoryPickerSetup& setup)
+      : ListWindow(window, setup.procedure, *setup.relation),
+        setup_(setup),
+        view_(*setup.file, {setup.key}) {
     AlwaysSelect();
-    browse_.category = &spec_.category;
+    browse_.category = &setup_.category;
   }
 
   void Build() {
     Window& w = window();
-    if (!spec_.icon.empty()) w.Icon(spec_.icon);
+    if (!setup_.icon.empty()) w.Icon(setup_.icon);
     constexpr std::string_view kFormat = "80L(2)|M~Category~@s20@";
-    list_ = spec_.on_tab ? w.Sheet().Tab("Category").List(kFormat) : w.List(kFormat);
+    list_ = setup_.on_tab ? w.Sheet().Tab("Category").List(kFormat) : w.List(kFormat);
     Control& select = w.Button("&Select");
-    if (!spec_.select_icon.empty()) select.Icon(spec_.select_icon);
+    if (!setup_.select_icon.empty()) select.Icon(setup_.select_icon);
     select_ = select.Default();
-    if (spec_.add) add_ = w.Button("&New");
+    if (setup_.add) add_ = w.Button("&New");
     CancelControl = w.Button("Cancel");
     w.SetCancelButton(CancelControl);
   }
@@ -35,9 +35,9 @@ class CategoryPicker final : public ListWindow {
     if (level != Level_Benign) return level;
     browse_.Init(window()[list_], view_, *this);
     browse_.AddSortOrder();
-    browse_.SetLocator(spec_.category);
+    browse_.SetLocator(setup_.category);
     browse_.SelectControl = select_;
-    if (spec_.add) WireButtons(browse_, {.insert = add_}, spec_.add);
+    if (setup_.add) WireButtons(browse_, {.insert = add_}, setup_.add);
     OpenList(list_);
     return Level_Benign;
   }
@@ -47,16 +47,16 @@ class CategoryPicker final : public ListWindow {
     const std::function<std::string()>* category = nullptr;
     void SetQueueRecord() override { Q = {(*category)()}; }
   } browse_;
-  const CategoryPickerSpec& spec_;
+  const CategoryPickerSetup& setup_;
   TableView view_;
   int list_ = 0, select_ = 0, add_ = 0;
 };
 
 }  // namespace
 
-void RunCategoryPicker(const CategoryPickerSpec& spec) {
+void RunCategoryPicker(const CategoryPickerSetup& setup) {
   Window window("Select a Category");
-  CategoryPicker picker(window, spec);
+  CategoryPicker picker(window, setup);
   picker.Build();
   picker.Run();
 }

@@ -17,7 +17,8 @@
 
 namespace vx {
 
-struct CategoryPickerSpec {
+// What one kind of category differs in: its table, the name shown, the dress and the "&New" form.
+struct CategoryPickerSetup {
   std::string_view procedure;  // the window's procedure name (its place is kept under it)
   RelationManager* relation = nullptr;
   storage::File* file = nullptr;
@@ -29,6 +30,6 @@ struct CategoryPickerSpec {
 };
 
 // Opens the picker "Select a Category" on this thread and runs it until it closes.
-void RunCategoryPicker(const CategoryPickerSpec& spec);
+void RunCategoryPicker(const CategoryPickerSetup& setup);
 
 }  // namespace vx

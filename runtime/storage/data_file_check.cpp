@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "runtime/storage/sqlite_session.h"
 
@@ -48,6 +49,22 @@ std::string HeaderProblem(const unsigned char* header, std::uintmax_t size, bool
            (size < expected ? " of " + std::to_string(expected) : std::string()) + ")";
   }
   return {};
+}
+
+// What stands at `path`, a file SQLite makes beside the database, when it is not a plain file:
+// the reason in words, naming it as `what`; empty when nothing or a plain file is there.
+std::string BlockedCompanion(const std::string& path, const char* what) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  const std::string where =
+      " stands where its " + std::string(what) + " " + Absolute(path) + " should be";
+  if (S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+    return "a link" + where + (ec ? std::string() : " (it points to " + target.string() + ")");
+  }
+  if (S_ISDIR(st.st_mode)) return "a folder" + where;
+  return "something that is not a plain file" + where;
 }
 
 }  // namespace
@@ -107,6 +124,18 @@ DataFileCheck CheckDataFile(const std::string& path) {
     check.reason = std::move(reason);
     return check;
   };
+
+  // SQLite follows no link to these and refuses the database when one is there; nothing is
+  // written through it.
+  constexpr std::pair<const char*, const char*> kCompanions[] = {{"-wal", "journal"},
+                                                                 {"-shm", "shared-memory file"}};
+  for (const auto& [suffix, what] : kCompanions) {
+    if (std::string blocked = BlockedCompanion(path + suffix, what); !blocked.empty()) {
+      check.state = DataFileState::JournalBlocked;
+      check.reason = std::move(blocked);
+      return check;
+    }
+  }
 
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {

@@ -43,6 +43,9 @@ enum class DataFileState {
   NotAFile,    // a folder, or another kind of entry that is not a plain file
   Unreadable,  // no permission, not a database, cut off, or its header or schema damaged
   Foreign,     // another program's SQLite database
+  // A link, a folder or another entry that is not a plain file stands where the database's
+  // journal or shared memory goes: SQLite refuses to open the database beside it.
+  JournalBlocked,
 };
 
 struct DataFileCheck {
@@ -52,7 +55,8 @@ struct DataFileCheck {
   bool sqlite = false;  // it begins as a SQLite database does
 };
 
-// Looks at the file at `path` without writing to it or beside it: its kind and size, SQLite's
+// Looks at the file at `path` without writing to it or beside it: what stands at the names of
+// its journal ("-wal") and shared memory ("-shm"), never followed, its kind and size, SQLite's
 // header (a file shorter than the header says has been cut off), its schema and its owner. The
 // pages of its tables are not read: damage there shows when they are.
 DataFileCheck CheckDataFile(const std::string& path);

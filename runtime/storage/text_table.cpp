@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/private_file.h"
 #include "platform/user_file.h"
 #include "runtime/storage/error_result.h"
 #include "runtime/storage/errors.h"
@@ -61,14 +62,33 @@ int TextNext(const TableDef& def, TextState& s) {
   return Ok();
 }
 
+// Opens the file at `path` to write. An ASCII table's log is opened as its owner's private file
+// (see text_table.h); a BASIC file the ordinary way, made when `create` is set. Non-blocking: a
+// pipe at the name without a reader fails at once rather than waiting. `truncate` empties it.
+int OpenToWrite(const TableDef& def, const std::string& path, bool create, bool truncate) {
+  if (def.driver == Driver::Ascii) {
+    const int fd = platform::OpenPrivateLog(path);
+    if (fd >= 0 && truncate && ::ftruncate(fd, 0) != 0) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return -1;
+    }
+    return fd;
+  }
+  return ::open(
+      path.c_str(),
+      O_WRONLY | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0) | (truncate ? O_TRUNC : O_APPEND),
+      0600);
+}
+
 int TextAdd(const TableDef& def, TextState& s) {
   if (s.read_only) return Code(kAccessDenied, s.name);
   const char* record = static_cast<const char*>(def.buffer());
   std::string line =
       def.driver == Driver::Basic ? FormatBasicLine(def, record) : FormatAsciiLine(def, record);
   line += '\n';
-  // Non-blocking: a pipe at the name without a reader fails at once rather than waiting.
-  const int fd = ::open(s.path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OpenToWrite(def, s.path, false, false);
   if (fd < 0) return Code(kAccessDenied, s.name);
   const off_t at = ::lseek(fd, 0, SEEK_END);
   const ssize_t written = ::write(fd, line.data(), line.size());
@@ -116,9 +136,7 @@ class TextTable final : public TableBackend {
     const StoredName stored = ParseStoredName(def_.StoredName(), def_.driver);
     const std::string display = def_.StoredName();
     const std::string path = ResolveOnDisk(stored.path);
-    // Non-blocking: a pipe at the name without a reader fails at once rather than waiting.
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd = OpenToWrite(def_, path, true, true);
     // Only a missing folder is "not found"; a read-only disk or a refused folder is a refusal.
     if (fd < 0)
       return Code(errno == ENOENT || errno == ENOTDIR ? kFileNotFound : kAccessDenied, display);
@@ -250,7 +268,7 @@ class TextTable final : public TableBackend {
   int Empty() override {
     TextState& s = state_.get();
     if (!s.open) return Code(kNotOpen, Name());
-    const int fd = ::open(s.path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenToWrite(def_, s.path, false, true);
     if (fd < 0) return Code(kAccessDenied, s.name);
     ::close(fd);
     s.text_loaded = false;

@@ -173,5 +173,26 @@ TEST_F(TableBrowse, AfterEachResetTheBufferHoldsTheHighlightedRecordAsCurrent) {
   EXPECT_EQ(smalls, (std::map<int, int>{{1, 3}, {2, 1}, {3, 0}, {4, 4}}));
 }
 
+// A list's printout names the order of its rows after the key the view walks.
+TEST(KeyOrderName, IsTheKeysDescriptionOrWhereThatIsOnlyItsLabelItsFields) {
+  const auto key = [](std::string description, std::vector<std::string> fields) {
+    storage::KeyDef k;
+    k.description = std::move(description);
+    for (std::string& field : fields) k.components.push_back({.field = std::move(field)});
+    return k;
+  };
+  const struct {
+    storage::KeyDef key;
+    const char* name;
+  } cases[] = {
+      {key("Date", {"Date", "Time"}), "Date"},
+      {key("HOL:KeyHolidayDate", {"HolidayDate"}), "Holiday Date"},
+      {key("C_:KeyClientID", {"ClientID"}), "Client ID"},
+      {key("", {"Category", "Date"}), "Category/Date"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeyOrderName(&c.key), c.name) << c.key.description;
+  EXPECT_EQ(KeyOrderName(nullptr), "File Sequence");  // the order the records were stored in
+}
+
 }  // namespace
 }  // namespace vx

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "support/our_output.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -147,6 +148,19 @@ TEST(SystemProcessLauncher, StandardErrorGoesWhereTheRequestSays) {
   written.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   EXPECT_EQ(written, "upload failed: Login denied\n");
   ::close(output);
+}
+
+// A child's standard output, and its standard error unless the request names a descriptor for
+// it, go nowhere: nothing it writes reaches this program's own output or error.
+TEST(SystemProcessLauncher, WhatAChildWritesNeverReachesOurOutput) {
+  SystemProcessLauncher launcher;
+  test::OurOutputCaught ours;
+  const StartResult started = launcher.Start(Shell("echo out; echo error >&2; exit 2"));
+  const bool ended = started && launcher.Wait(started.handle, 10s);
+  EXPECT_EQ(ours.Release(), 0) << "the child wrote into our output";
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(launcher.ExitCode(started.handle), 2);
+  launcher.Release(started.handle);
 }
 
 TEST(SystemProcessLauncher, HandlesAreNeverGivenOutTwice) {

@@ -1,6 +1,7 @@
 // A started program's window mode applied to its window: real xterm windows on a private X
-// server with openbox end up maximised or minimised; without a window manager the watch says
-// nobody applies the mode, and a program that shows no window is given up after the limit.
+// server with openbox end up maximised or minimised, one started without focus leaves the focus
+// where it was; without a window manager the watch says nobody applies the mode, and a program
+// that shows no window is given up after the limit.
 #include "platform/window_mode_watch.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,22 @@ TEST_F(WindowModeWatchTest, TheWindowManagerMaximisesOrMinimisesTheProgramsFirst
   })) << "the window is minimised";
 }
 
+TEST_F(WindowModeWatchTest, AProgramStartedWithoutFocusLeavesItWhereTheUserWas) {
+  StartWindowManager();
+  const std::unique_ptr<DesktopWindows> desktop = MakeX11DesktopWindows(server_.name());
+  const ProcessHandle editor = Start(Terminal("typing here"));
+  ASSERT_TRUE(Eventually(editor, [&](Window w) { return desktop->Activate(w); }));
+  const Window typing = WindowOf(editor);
+  ASSERT_TRUE(Eventually(editor, [&](Window w) { return desktop->ActiveWindow() == w; }));
+
+  const ProcessHandle quiet = Start(Terminal("quiet"));
+  std::future<WindowModeOutcome> outcome = Watch(quiet, ShowMode::NoActivate);
+  ASSERT_EQ(outcome.wait_for(15s), std::future_status::ready);
+  EXPECT_EQ(outcome.get(), WindowModeOutcome::Applied);
+  EXPECT_NE(WindowOf(quiet), 0u) << "the program's window is shown";
+  EXPECT_EQ(desktop->ActiveWindow(), typing) << "the focus stays where the user was typing";
+}
+
 TEST_F(WindowModeWatchTest, WithoutAWindowManagerOrAWindowTheModeIsNotApplied) {
   // No window manager runs: the window appears, but nobody applies the mode.
   const ProcessHandle terminal = Start(Terminal("plain"));
@@ -151,7 +168,7 @@ TEST_F(WindowModeWatchTest, WithoutAWindowManagerOrAWindowTheModeIsNotApplied) {
   EXPECT_GE(std::chrono::steady_clock::now() - asked, 1400ms);
 
   // Modes a window manager has nothing to do for are not watched.
-  for (ShowMode mode : {ShowMode::Normal, ShowMode::Hidden, ShowMode::NoActivate}) {
+  for (ShowMode mode : {ShowMode::Normal, ShowMode::Hidden}) {
     EXPECT_FALSE(watch_->Watch(launcher_.ProcessId(terminal), mode, {}));
   }
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
-
 #include <string>
 #include <tuple>
 #include <vector>
@@ -38,6 +38,11 @@ class TaskRoadTest : public ::testing::Test {
     services.steps = &steps;
     services.helper_folder = "/opt/vx/bin";
     services.close_program = [this] { ++close_requests; };
+    // Boxes shown aside are recorded with the others, and stay open until CloseNotices.
+    services.show_notice = [this](const MessageBoxRequest& box, std::function<void()> closed) {
+      messages.shown.push_back(box);
+      open_notices.push_back(std::move(closed));
+    };
     shell.result = platform::SHELL_FILE_NOT_FOUND;  // no documents unless a test has some
     services.add_message_link = [this](std::string_view title, std::string_view message,
                                        std::string_view alarm, std::int32_t& id) {
@@ -62,11 +67,19 @@ class TaskRoadTest : public ::testing::Test {
                        });
   }
   void TearDown() override {
+    CloseNotices();
     ScriptQueue.Free();
     ExitCodeQueue.Free();
     installed_.reset();
     GLO_USELOG = 0;
     GLO_LOGEXITCODES = 0;
+  }
+
+  // Answers every box shown aside so far.
+  void CloseNotices() {
+    std::vector<std::function<void()>> closers;
+    closers.swap(open_notices);
+    for (const auto& closed : closers) closed();
   }
 
   // The argv[0] of every program start asked for.
@@ -87,6 +100,7 @@ class TaskRoadTest : public ::testing::Test {
   ScopedTaskRoadServices scoped_services{services};
   std::vector<std::string> log;
   std::optional<ScopedProgramServices> installed_;
+  std::vector<std::function<void()>> open_notices;  // boxes shown aside, not yet answered
   int close_requests = 0;
   int fail_link = 0;  // the error a MSGLINK add gives
   std::vector<std::tuple<std::string, std::string, std::string>> links;  // title, text, alarm

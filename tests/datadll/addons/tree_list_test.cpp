@@ -21,39 +21,20 @@
 #include "runtime/storage_fixture.h"
 #include "runtime/window/window.h"
 #include "support/test_driver.h"
-#include "tests/datadll/addons/item_table_fill.h"
+#include "tests/datadll/addons/group_task_tables.h"
 
 namespace vx::test {
 namespace {
 
-Item& TaskBuffer() {
-  thread_local Item task{};
-  return task;
-}
-
-class TreeList : public ScratchDir {
+class TreeList : public GroupTaskTables {
  protected:
   void SetUp() override {
     ScratchDir::SetUp();
-    group_def_ = MakeItemTable("groups\\!items");
-    task_def_ = MakeItemTable("tasks\\!items");
-    task_def_.buffer = [] { return static_cast<void*>(&TaskBuffer()); };
-    groups_.Init(group_def_);
-    tasks_.Init(task_def_);
-    Fill(group_def_, groups_, ItemBuffer(), {{1, 0, 0, "Home"}, {2, 0, 0, "Work"}});
     // Task 10 of group 1 with its subtask 11 and that one's 12; task 20 of group 2.
-    Fill(task_def_, tasks_, TaskBuffer(),
-         {{10, 1, 0, "Shop"}, {11, 0, 10, "Milk"}, {12, 0, 11, "Skimmed"}, {20, 2, 0, "Mail"}});
+    MakeTables(
+        {{1, 0, 0, "Home"}, {2, 0, 0, "Work"}},
+        {{10, 1, 0, "Shop"}, {11, 0, 10, "Milk"}, {12, 0, 11, "Skimmed"}, {20, 2, 0, "Mail"}});
     notes_ = {{{"Group", "1"}, {"Note", "keys"}}, {{"Group", "2"}, {"Note", "badge"}}};
-  }
-  void TearDown() override {
-    groups_.Close();
-    tasks_.Close();
-    ScratchDir::TearDown();
-  }
-  static void Fill(const TableDef& def, FileManager& file, Item& buffer,
-                   const std::vector<ItemRec>& recs) {
-    FillItems(def, file, buffer, recs);
   }
   void Build() {
     list_ = &window_.List("120L(2)T~Tree~@s40@");
@@ -114,8 +95,6 @@ class TreeList : public ScratchDir {
     EndChild(ok ? 0 : 1);
   }
 
-  TableDef group_def_, task_def_;
-  FileManager groups_, tasks_;
   std::vector<addons::TreeRecord> notes_;
   Window window_{"Tree"};
   Control* list_ = nullptr;
@@ -360,7 +339,7 @@ TEST_F(TreeList, KeysButtonsAndTheLinkedControlActOnTheTree) {
   w.Control("Reload").Press();
   EXPECT_EQ(list.Choice(), 1) << "reloaded, the choice starts again";
   list.ChooseRow(1);  // Home, a group: not to be picked
-  w.Control("Select").Press();
+  EXPECT_TRUE(w.Control("Select").Disabled());
   ASSERT_EQ(list.Rows(), 6u) << "still open";
   list.ChooseRow(3);
   w.Control("Select").Press();

@@ -49,6 +49,7 @@ class PeopleView final : public BrowseView {
     }
     return false;
   }
+  std::string OrderName(int) const override { return "ID"; }  // the people in id order
 
  private:
   std::vector<Person>& people_;

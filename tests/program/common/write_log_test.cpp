@@ -126,11 +126,7 @@ TEST_F(WriteLogTest, ALogThatCannotBeWrittenIsReportedOnceAndTheCallerGoesOn) {
   if (geteuid() == 0) {
     // The superuser writes to read-only files, so a run as root runs this case again, alone, as
     // the system user nobody, who meets it as any user without write rights does.
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const test::CommandRun run =
-        test::RunCommandLine("cd / && setpriv --reuid=nobody --regid=nogroup --clear-groups '" +
-                             self + "' --gtest_filter=WriteLogTest." + name + " 2>&1");
+    const test::CommandRun run = test::RunThisTestAsNobody();
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos) << run.output;
     return;
@@ -150,6 +146,66 @@ TEST_F(WriteLogTest, ALogFolderInPlaceOfTheFileIsReportedOnceAndTheCallerGoesOn)
   const std::string path = (std::filesystem::current_path() / "VX98Evnt.LOG").string();
   EXPECT_NE(reporter_.shown[0].text.find(path), std::string::npos) << reporter_.shown[0].text;
   EXPECT_TRUE(halts_.empty());
+}
+
+// Whatever another user plants at the log's name (a link to a file of the user's, a link to a
+// file not there yet, a second name of a file of the user's) receives no line and is not made:
+// the box names the log and says what stands there.
+TEST_F(WriteLogTest, NothingIsWrittenThroughALinkPlantedAtTheLogsName) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    void (*plant)();
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a link to a file", [] { fs::create_symlink(fs::absolute("victim"), "VX98Evnt.LOG"); },
+       "A link stands at its name (to "},
+      {"a link to no file yet",
+       [] { fs::create_symlink(fs::absolute("made-by-link"), "VX98Evnt.LOG"); },
+       "A link stands at its name"},
+      {"a second name of a file", [] { fs::create_hard_link("victim", "VX98Evnt.LOG"); },
+       "not a plain file of yours alone"},
+  };
+  const std::string log = (fs::current_path() / "VX98Evnt.LOG").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteLog("written", "Label");  // a line written clears a report given before
+    CloseEventLog();
+    fs::remove("VX98Evnt.LOG");
+    Write("victim", "the user's own text\n");
+    c.plant();
+    reporter_.shown.clear();
+    for (int i = 0; i < 3; ++i) WriteLog("not written", "Label");
+    CloseEventLog();
+    ASSERT_EQ(reporter_.shown.size(), 1u);
+    const std::string& text = reporter_.shown[0].text;
+    EXPECT_EQ(text.rfind("The event log cannot be written: " + log + "\n\n", 0), 0u) << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_EQ(Read("victim"), "the user's own text\n");
+    EXPECT_FALSE(fs::exists("made-by-link"));
+    EXPECT_TRUE(halts_.empty());
+    fs::remove("VX98Evnt.LOG");
+  }
+}
+
+// The log is its owner's alone: made so, and an older log open to others is closed to them.
+TEST_F(WriteLogTest, TheLogIsReadableByItsOwnerAlone) {
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "a log open to others" : "a new log");
+    std::filesystem::remove("VX98Evnt.LOG");
+    if (existed) {
+      Write("VX98Evnt.LOG", "");
+      ASSERT_EQ(chmod("VX98Evnt.LOG", 0644), 0);
+    }
+    WriteLog("a line", "Label");
+    CloseEventLog();
+    struct stat st {};
+    ASSERT_EQ(stat("VX98Evnt.LOG", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(Lines().size(), 1u);
+  }
+  EXPECT_TRUE(reporter_.shown.empty());
 }
 
 // A log in a folder that takes no new files (a read-only disk, a system folder) is said to be

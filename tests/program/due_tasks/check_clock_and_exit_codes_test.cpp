@@ -6,6 +6,7 @@
 
 #include "program/due_tasks/run_task_program.h"
 #include "tests/program/task_road_fixture.h"
+#include "tests/support/our_output.h"
 
 namespace vx {
 namespace {
@@ -119,11 +120,47 @@ TEST_F(CheckClockTest, RealStartInAMissingFolderIsReportedWithTheFolderAndTheRea
   EXPECT_FALSE(RunTaskProgram(DueTaskProgram(0, "true", "/no/such/folder")));
   const char* folder_is_a_file = "/etc/hostname";
   EXPECT_FALSE(RunTaskProgram(DueTaskProgram(0, "true", folder_is_a_file)));
-  EXPECT_EQ(messages.Texts(), (Strings{"Error Code 3: Could not start true.\n\nStart folder: "
-                                       "/no/such/folder\nThe start folder does not exist.",
-                                       "Error Code 3: Could not start true.\n\nStart folder: "
-                                       "/etc/hostname\nThe start folder is a file, "
-                                       "not a folder."}));
+  EXPECT_EQ(messages.Texts(), (Strings{"Error Code 3: Could not start true.\n\nThe start folder "
+                                       "/no/such/folder does not exist.",
+                                       "Error Code 3: Could not start true.\n\nThe start folder "
+                                       "/etc/hostname is a file, not a folder."}));
+}
+
+// A started program writes into output of its own: nothing reaches this program's standard
+// output or error, and its last line of standard error is logged with its exit code.
+TEST_F(CheckClockTest, RealProgramsOutputIsItsOwnAndItsLastErrorLineIsLoggedWithItsCode) {
+  const struct {
+    const char* what;
+    bool log_codes;
+    std::string command;
+    std::string logged;  // the exit-code line; empty: none
+  } cases[] = {
+      {"logged with its last words", true,
+       "sh -c \"echo hi; yes noise | head -n 99999 >&2; echo 'disk full' >&2; exit 3\"",
+       "Program Exit: Code 3 for sh -c \"echo hi; yes noise | head -n 99999 >&2; echo 'disk "
+       "full' >&2; exit 3\": disk full"},
+      {"logged without words", true, "sh -c \"echo done; exit 0\"",
+       "Program Exit: Code 0 for sh -c \"echo done; exit 0\""},
+      {"not logged", false, "sh -c \"echo out; echo error >&2\"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogRealExitCodes();
+    GLO_LOGEXITCODES = c.log_codes ? 1 : 0;
+    platform::ProcessHandle handle = 0;
+    TaskProgramRequest request = DueTaskProgram(0, c.command, "/");
+    request.handle_out = &handle;
+    test::OurOutputCaught ours;
+    const bool started = RunTaskProgram(request);
+    const bool ended = started && real.Wait(handle, std::chrono::seconds(30));
+    EXPECT_EQ(ours.Release(), 0) << "the program wrote into our output";
+    ASSERT_TRUE(ended);
+    real.Release(handle);
+    log.clear();
+    CheckClockAndExitCodes();
+    EXPECT_EQ(log, c.logged.empty() ? Strings{} : Strings{c.logged});
+    ExitCodeQueue.Free();
+  }
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // task's script queued behind it.
 #include "program/due_tasks/run_task_program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 
@@ -14,6 +16,7 @@
 #include "runtime/window/window.h"
 #include "tests/fakes/fake_desktop_windows.h"
 #include "tests/program/task_road_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace vx {
 namespace {
@@ -91,24 +94,115 @@ TEST_F(RunTaskProgramTest, CommandThatCannotStartIsReportedAndItsScriptNotQueued
   Missing("nosuchprogram");
   EXPECT_FALSE(RunTaskProgram(DueTaskProgram(5, "nosuchprogram", "")));
   // Without a folder of its own the command starts in the current one, which the box names.
+  const std::string not_found =
+      "No program named nosuchprogram is in the folders of the search path (PATH), and no file "
+      "of that name in the start folder.";
   EXPECT_EQ(messages.Texts(),
-            Strings{"Error Code 2: Could not start nosuchprogram.\n\nStart folder: " +
-                    std::filesystem::current_path().string() + "\nIt does not exist."});
+            Strings{"Error Code 2: Could not start nosuchprogram.\n\n" + not_found +
+                    "\n\nStart folder: " + std::filesystem::current_path().string()});
+  EXPECT_EQ(log, (Strings{"Run Program: nosuchprogram", "Program Not Started: " + not_found}));
   // A program with arguments is never handed to the opener: the reason is the start's own.
   messages.shown.clear();
   Missing("nosuchprogram -x");
-  Missing("nosuchprogram");
   Missing("/srv/locked -x");
   processes.SetOutcome("/srv/locked", {EACCES, 0, false});
   EXPECT_FALSE(RunTaskProgram(DueTaskProgram(0, "nosuchprogram -x", "/srv")));
   EXPECT_FALSE(RunTaskProgram(DueTaskProgram(0, "/srv/locked -x", "/srv")));
-  EXPECT_EQ(messages.Texts(), (Strings{"Error Code 2: Could not start nosuchprogram -x.\n\nStart "
-                                       "folder: /srv\nNo program of that name was found.",
-                                       "Error Code 5: Could not start /srv/locked -x.\n\nStart "
-                                       "folder: /srv\nThe program may not be run "
-                                       "(permission denied)."}));
+  EXPECT_EQ(messages.Texts(),
+            (Strings{"Error Code 2: Could not start nosuchprogram -x.\n\nNo program named "
+                     "nosuchprogram is in the folders of the search path (PATH).\n\nStart "
+                     "folder: /srv",
+                     "Error Code 5: Could not start /srv/locked -x.\n\n/srv/locked may not be "
+                     "run (permission denied).\n\nStart folder: /srv"}));
   EXPECT_EQ(ScriptQueue.Records(), 0);
   EXPECT_EQ(ADDINGSCRIPTING, 0);
+}
+
+// A start that fails is told in a box shown aside, and in the event log every time; while the
+// box of a task and command is open, the same failure again shows no second box.
+TEST_F(RunTaskProgramTest, AFailedStartIsToldAsideOncePerTaskAndCommandWhileItsBoxIsOpen) {
+  Missing("gone");
+  Missing("also-gone");
+  const auto failures = [&] {
+    return std::count_if(log.begin(), log.end(), [](const std::string& line) {
+      return line.starts_with("Program Not Started: ");
+    });
+  };
+  for (int minute = 0; minute < 3; ++minute)
+    EXPECT_FALSE(RunTaskProgram(DueTaskProgram(5, "gone", "")));
+  EXPECT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(failures(), 3);
+  RunTaskProgram(DueTaskProgram(6, "gone", ""));       // another task
+  RunTaskProgram(DueTaskProgram(5, "also-gone", ""));  // another cause
+  EXPECT_EQ(messages.shown.size(), 3u);
+  RunTaskProgram(DueTaskProgram(6, "gone", ""));
+  EXPECT_EQ(messages.shown.size(), 3u);
+  CloseNotices();  // read and answered: the next failure shows its box again
+  RunTaskProgram(DueTaskProgram(5, "gone", ""));
+  EXPECT_EQ(messages.shown.size(), 4u);
+  EXPECT_EQ(failures(), 7);
+}
+
+// What the box says is wrong, with which file, started for real.
+TEST_F(RunTaskProgramTest, AFailedStartSaysWhatIsWrongWithWhichFile) {
+  platform::SystemProcessLauncher real;
+  services.processes = &real;
+  test::TempFolder folder("vx_start_failure");
+  const std::string dir = folder.path().string();
+  std::filesystem::create_directory(folder / "tools");
+  const auto write = [&](const char* name, const char* text) {
+    std::ofstream(folder / name) << text;
+    std::filesystem::permissions(
+        folder / name, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  };
+  write("backup.sh", "#!/bin/sh\necho backing up\n");
+  write("notes.txt", "a document\n");
+  const std::string no_opener =
+      ": the desktop's opener (xdg-open, from xdg-utils) is missing, or no application is set "
+      "up for it.";
+  const struct {
+    const char* what;
+    std::string command;
+    std::string folder;
+    int opener;        // what the desktop's opener answers
+    std::string said;  // the box; empty: it started
+    bool opened;       // the opener was asked
+  } cases[] = {
+      {"a missing program", dir + "/gone", dir, platform::SHELL_FILE_NOT_FOUND,
+       "Error Code 2: Could not start " + dir + "/gone.\n\n" + dir +
+           "/gone does not exist.\n\nStart folder: " + dir,
+       true},
+      {"a folder with an argument", dir + "/tools -x", dir, platform::SHELL_FILE_NOT_FOUND,
+       "Error Code 5: Could not start " + dir + "/tools -x.\n\n" + dir +
+           "/tools is a folder, not a program.\n\nStart folder: " + dir,
+       true},
+      {"a folder nothing opens", dir + "/tools", "", platform::SHELL_NO_ASSOCIATION,
+       "Error Code 31: Could not start " + dir + "/tools.\n\n" + dir +
+           "/tools is a folder, not a program. No application on this desktop opens " + dir +
+           "/tools either" + no_opener +
+           "\n\nStart folder: " + std::filesystem::current_path().string(),
+       true},
+      {"a script without its execute permission", dir + "/backup.sh", "", platform::SHELL_OPENED,
+       "Error Code 5: Could not start " + dir + "/backup.sh.\n\n" + dir +
+           "/backup.sh is not executable: its execute permission is not set.\n\nStart "
+           "folder: " +
+           std::filesystem::current_path().string(),
+       false},
+      {"a document is opened", "notes.txt", dir, platform::SHELL_OPENED, "", true},
+      {"a missing start folder", "true", dir + "/nowhere", platform::SHELL_OPENED,
+       "Error Code 3: Could not start true.\n\nThe start folder " + dir +
+           "/nowhere does not exist.",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.shown.clear();
+    shell.requests.clear();
+    shell.result = c.opener;
+    EXPECT_EQ(RunTaskProgram(DueTaskProgram(0, c.command, c.folder)), c.said.empty());
+    EXPECT_EQ(messages.Texts(), c.said.empty() ? Strings{} : Strings{c.said});
+    EXPECT_EQ(!shell.requests.empty(), c.opened);
+  }
 }
 
 TEST_F(RunTaskProgramTest, NotApplicableStartsNothingAndQueuesTheScript) {

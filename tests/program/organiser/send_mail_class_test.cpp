@@ -483,8 +483,7 @@ TEST(SendMailClassTest, AnAttachmentThatCannotBeReadStopsTheMail) {
   mail.ADDATTACHMENT("/no/such/folder/report.pdf", 8);
   EXPECT_EQ(mail.SEND(), 2);
   EXPECT_EQ(mail.ERRORTEXT(2),
-            "Unable to open temporary mailfile for read\rthe attachment does not exist: "
-            "/no/such/folder/report.pdf");
+            "An attachment cannot be read\r/no/such/folder/report.pdf does not exist");
   EXPECT_TRUE(transport.messages.empty()) << "nothing goes without the file the user attached";
 }
 
@@ -515,9 +514,8 @@ TEST(SendMailClassTest, AnAttachmentThatIsNotAFileWithinTheLimitFailsThatMailAtO
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(mail.SEND(), MAIL_NOMAILFILE) << c.file;
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << c.file;
-    EXPECT_EQ(
-        mail.ERRORTEXT(MAIL_NOMAILFILE),
-        "Unable to open temporary mailfile for read\rthe attachment " + c.why + ": " + c.file);
+    EXPECT_EQ(mail.ERRORTEXT(MAIL_NOMAILFILE),
+              "An attachment cannot be read\r" + c.file + " " + c.why);
   }
   EXPECT_TRUE(transport.messages.empty());
 }

@@ -352,7 +352,7 @@ TEST(SplitScriptLines, EveryLineEnding) {
   EXPECT_EQ(SplitScriptLines("  A\r\n   \r\n  B  "), (Lines{"A", "", "B  "}));
   EXPECT_EQ(SplitScriptLines(""), Lines{});
 
-  const std::string long_line(3000, 'x');
+  const std::string long_line(3 * kScriptLineLimit, 'x');
   EXPECT_EQ(SplitScriptLines(long_line).front().size(), kScriptLineLimit);
 }
 

@@ -21,6 +21,7 @@
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/schedule_table.h"
 #include "program/due_tasks/run_task_program.h"
+#include "program/script_engine/script_file_notices.h"
 #include "program/script_engine/script_mail.h"
 #include "program/script_engine/script_queue.h"
 #include "program/script_engine/script_variables.h"
@@ -45,13 +46,23 @@ EXPORT_RECORD Line(std::string_view type, Strings fields = {}) {
   return line;
 }
 
+SCRIPTING_RECORD StartScriptStep(std::string_view file, std::string_view mode) {
+  return Step("Start Script", [&](auto& s) {
+    s.Command = file;
+    s.Path = mode;
+  });
+}
+
 class RecordingScriptFrame : public ScriptFrame {
  public:
   void ShowTrayIcon(std::string_view icon) override { icons.emplace_back(icon); }
   void ShowTaskMessage(const TaskMessage& message) override {
     messages.push_back(message.title + " | " + message.text);
   }
-  Strings icons, messages;
+  void ShowNotice(const MessageBoxRequest& box) override {
+    notices.push_back(box.caption + ": " + box.text);
+  }
+  Strings icons, messages, notices;
 };
 
 class ScriptExecutorTest : public test::TaskRoadTest {
@@ -440,6 +451,27 @@ TEST_F(ScriptExecutorTest, WaitForProgramEndGivesTheExitCodeOrMinusOne) {
   EXPECT_EQ(ScriptQueue.Records(), 0);
 }
 
+// A "Start Program" step whose program cannot start is told aside under its task: logged each
+// time, one box while it is open, another task's step a box of its own.
+TEST_F(ScriptExecutorTest, AStepsProgramThatCannotStartIsToldAsideOncePerTask) {
+  processes.SetOutcome("missing", {ENOENT});
+  const auto step = [](std::int32_t task) {
+    return Step("Start Program", [task](auto& s) {
+      s.ID = task;
+      s.Command = "missing";
+    });
+  };
+  Queue({step(7), step(7), step(8)}, false);
+  for (int i = 0; i < 3; ++i) Run();
+  EXPECT_EQ(ScriptQueue.Records(), 0);
+  EXPECT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(open_notices.size(), 2u);
+  EXPECT_EQ(std::count_if(
+                log.begin(), log.end(),
+                [](const std::string& line) { return line.starts_with("Program Not Started: "); }),
+            3);
+}
+
 TEST_F(ScriptExecutorTest, ATransferPasswordReachesTheHelperOnlyThroughItsEnvironment) {
   SCRIPTING_RECORD upload = Step("File Actions", [](auto& s) {
     s.DDEType = "FTP Upload";
@@ -747,6 +779,58 @@ TEST_F(ScriptExecutorTest, EveryStartScriptStepRunsEvenWhenTwoFollowEachOther) {
   Run();
   Run();
   EXPECT_EQ(Var("A"), "1");
+}
+
+// What a started script file tells goes beside the tick, never in a box Main's thread waits on:
+// a missing file is named with the reason (and logged), a file of many lines of no known action
+// is told once, and the script goes on with what could be read.
+TEST_F(ScriptExecutorTest, AStartedScriptFileTellsItsProblemsOnceBesideTheTick) {
+  std::vector<EXPORT_RECORD>& flood = file.files["flood.vxs"];
+  for (int i = 0; i < 5000; ++i) flood.push_back(Line("Dance"));
+  flood.push_back(Line("Set Value", {"A", "1"}));
+  Queue({StartScriptStep("missing.vxs", "Insert (Execute and continue)"),
+         StartScriptStep("flood.vxs", "Jump to (Execute and skip)")});
+  for (int tick = 0; tick < 10 && ScriptQueue.Records() > 0; ++tick) Run();
+  EXPECT_EQ(ScriptQueue.Records(), 0);
+  EXPECT_EQ(Var("A"), "1");
+  EXPECT_TRUE(messages.shown.empty()) << "no box held the tick";
+  const std::string missing = "File (" + ScriptFileOnDisk("missing.vxs") +
+                              ") could not be opened.  Error: File Not Found (2).";
+  ASSERT_EQ(frame.notices.size(), 2u);
+  EXPECT_EQ(frame.notices[0], "File Access Error: " + missing);
+  EXPECT_EQ(frame.notices[1].substr(0, frame.notices[1].find('\r')),
+            "Import Error: Unrecognized script actions in " + ScriptFileOnDisk("flood.vxs") +
+                ": 5000 lines were left out.");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Script Error: " + missing), 1);
+}
+
+// A script that starts itself again and again grows the queue only up to its limit: there it
+// ends with a message, and the script of another task waiting behind it still runs.
+TEST_F(ScriptExecutorTest, AScriptThatKeepsStartingItselfEndsAtTheQueuesLimit) {
+  std::vector<EXPORT_RECORD>& self = file.files["self.vxs"];
+  self.push_back(Line("Start Script", {"self.vxs", "I"}));
+  for (int i = 1; i < 3000; ++i) self.push_back(Line("Set Value", {"A", std::to_string(i)}));
+  Queue({StartScriptStep("self.vxs", "Insert (Execute and continue)")});
+  Queue({Step("Set Value", [](auto& s) {
+    s.Path = "B";
+    s.Command = "2";
+  })});
+  long longest = 0;
+  for (int tick = 0; tick < 10 && NextIs("Start Script"); ++tick) {
+    Run();
+    longest = std::max(longest, ScriptQueue.Records());
+  }
+  EXPECT_LE(longest, kScriptQueueLimit);
+  EXPECT_GT(longest, 9000);
+  ASSERT_EQ(frame.notices.size(), 1u);
+  const std::string said = "The script was ended: the script file " + ScriptFileOnDisk("self.vxs") +
+                           " would make the running scripts longer than 10000 steps.";
+  EXPECT_EQ(frame.notices[0], "Script Error: " + said);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Script Error: " + said), 1);
+  EXPECT_EQ(Actions(), (Strings{"**End**", "Set Value", "**End**"}));
+  for (int tick = 0; tick < 3; ++tick) Run();
+  EXPECT_EQ(Var("B"), "2");
+  EXPECT_EQ(ScriptQueue.Records(), 0);
 }
 
 TEST_F(ScriptExecutorTest, FileActionsSetValuesAndMailLeaveTheirResultsInVariables) {

@@ -10,6 +10,7 @@
 
 #include "datadll/dictionary/schedule_table.h"
 #include "program/script_engine/read_script_line.h"
+#include "program/script_engine/script_file_notices.h"
 #include "tests/program/script_test_support.h"
 
 namespace vx {
@@ -205,14 +206,32 @@ TEST_F(ScriptFilesTest, ImportReportsUnknownLinesAndFailedAddsAndGoesOn) {
   };
   steps.fail_add_at_sequence = 1;
   ImportScriptSteps("in.vxs", steps, file, messages);
-  EXPECT_EQ(messages.Texts(), (Strings{"Import Error: Unrecognized script action: Launch Rocket",
-                                       "Error!: Error adding script item Disk full"}));
+  // Lines of no known action are told once, after the file was read.
+  EXPECT_EQ(messages.Texts(),
+            (Strings{"Error!: Error adding script item Disk full",
+                     "Import Error: Unrecognized script actions in " + ScriptFileOnDisk("in.vxs") +
+                         ": 1 line was left out.\rLine 1: Launch Rocket"}));
   EXPECT_EQ(steps.Summary(3), Strings{"0 Send Keys"});
 }
 
-TEST_F(ScriptFilesTest, ImportOfAMissingFileAddsNothing) {
+TEST_F(ScriptFilesTest, ImportOfAFileOfManyUnknownLinesSaysItOnce) {
+  std::vector<EXPORT_RECORD>& lines = file.files["in.vxs"];
+  for (int i = 0; i < 10000; ++i) lines.push_back(Line({"Launch Rocket"}));
+  lines.push_back(Line({"Send Keys", "a"}));
+  ImportScriptSteps("in.vxs", steps, file, messages);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text.substr(0, messages.shown[0].text.find('\r')),
+            "Unrecognized script actions in " + ScriptFileOnDisk("in.vxs") +
+                ": 10000 lines were left out.");
+  EXPECT_EQ(steps.Summary(3), Strings{"0 Send Keys"});
+}
+
+TEST_F(ScriptFilesTest, ImportOfAMissingFileNamesItAndAddsNothing) {
   ImportScriptSteps("missing.vxs", steps, file, messages);
   EXPECT_TRUE(steps.rows.empty());
+  EXPECT_EQ(messages.Texts(),
+            Strings{"File Access Error: File (" + ScriptFileOnDisk("missing.vxs") +
+                    ") could not be opened.  Error: File Not Found (2)."});
 }
 
 TEST_F(ScriptFilesTest, ExportWritesTheTasksStepsInOrderAndReplacesTheFile) {

@@ -13,6 +13,7 @@
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/schedule_table.h"
 #include "program/common/task_log.h"
+#include "program/script_engine/script_file_notices.h"
 #include "program/script_engine/start_script.h"
 #include "runtime/dates.h"
 #include "tests/program/script_test_support.h"
@@ -254,7 +255,9 @@ TEST_F(ScriptQueueTest, StartScriptModes) {
 
   running_queue();
   StartScript("Jump to (Execute and skip)", "f.vxs", file, messages);
-  EXPECT_EQ(Queued(), (Strings{At("Send Keys", kDay, first), At("Exit Script", kDay, second)}));
+  // The "**End**" that closes the script stays, so the file's "Exit Script" ends this script.
+  EXPECT_EQ(Queued(), (Strings{At("Send Keys", kDay, first), At("Exit Script", kDay, second),
+                               At("**End**", kDay, kNoon - 1000)}));
   EXPECT_EQ(ScriptQueue[1].SCR.ID, 7);
   EXPECT_EQ(ScriptQueue[1].SCR.Keystrokes, "abc");
 
@@ -270,26 +273,72 @@ TEST_F(ScriptQueueTest, StartScriptModes) {
                                At("**End**", kDay, kNoon - 1000), At("Send Keys", kDay, first),
                                At("Exit Script", kDay, second), At("**End**", kDay, second)}));
 
-  // A file that cannot be opened queues nothing; the queue is still replaced.
+  // A file that cannot be opened queues nothing; the queue is still rearranged by the mode, and
+  // the file is named with the reason, in a box and in the event log.
   running_queue();
   StartScript("J", "missing.vxs", file, messages);
-  EXPECT_EQ(ScriptQueue.Records(), 0);
+  EXPECT_EQ(Queued(), Strings{At("**End**", kDay, kNoon - 1000)});
   running_queue();
   StartScript("A", "missing.vxs", file, messages);
   EXPECT_EQ(Queued(),
             (Strings{At("Set Focus", kDay, kNoon - 1000), At("**End**", kDay, kNoon - 1000),
                      At("**End**", kDay, kNoon + 100)}));
   EXPECT_FALSE(file.is_open);
+  const std::string said = "File (" + ScriptFileOnDisk("missing.vxs") +
+                           ") could not be opened.  Error: File Not Found (2).";
+  EXPECT_EQ(messages.Texts(),
+            (Strings{"File Access Error: " + said, "File Access Error: " + said}));
+  EXPECT_EQ(log, (Strings{"Script Error: " + said, "Script Error: " + said}));
 }
 
-TEST_F(ScriptQueueTest, UnknownLinesAreReportedAndQueuedAllTheSame) {
-  file.files["f.vxs"] = {Line("Dance", {"x"}), Line("Comment", {"note"}), Line(""),
-                         Line("File Actions", {"FTP Upload", "a", "b", "host"})};
+// A jump replaces the rest of its own script; the scripts of other tasks waiting behind it keep
+// their steps and moments, and the file's steps do not wait for them.
+TEST_F(ScriptQueueTest, AJumpReplacesOnlyTheRestOfItsOwnScript) {
+  file.files["f.vxs"] = {Line("Send Keystrokes", {"abc"})};
+  const auto add = [](const char* action, std::int32_t id, std::int32_t time) {
+    ScriptQueue.buffer = {};
+    ScriptQueue.buffer.SCR.Action = action;
+    ScriptQueue.buffer.SCR.ID = id;
+    ScriptQueue.buffer.DueDate = kDay;
+    ScriptQueue.buffer.DueTime = time;
+    ScriptQueue.Add();
+  };
+  add("Start Script", 7, kNoon - 1000);
+  add("Set Focus", 7, kNoon + 3000);
+  add("**End**", 7, kNoon + 3000);
+  add("Set Value", 9, kNoon + 9000);  // another task's script, due later
+  add("**End**", 9, kNoon + 9000);
   StartScript("J", "f.vxs", file, messages);
-  EXPECT_EQ(messages.Texts(), Strings{"Import Error: Unrecognized script action: Dance"});
-  EXPECT_EQ(Queued(), (Strings{At("Dance", kDay, kNoon + 150), At("Comment", kDay, kNoon + 200),
-                               At("", kDay, kNoon + 250), At("Start Program", kDay, kNoon + 300)}));
-  EXPECT_EQ(ScriptQueue[4].SCR.Command, "VXFTP U a b host \"\"");
+  EXPECT_EQ(Queued(),
+            (Strings{At("Send Keys", kDay, kNoon + 150), At("**End**", kDay, kNoon + 3000),
+                     At("Set Value", kDay, kNoon + 9000), At("**End**", kDay, kNoon + 9000)}));
+  EXPECT_EQ(ScriptQueue[4].SCR.ID, 9);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+// A file of many lines that name no action is told once, with how many there are, the first few
+// and the file; those lines, comments and blank lines are not queued, where each could only
+// fail in its turn.
+TEST_F(ScriptQueueTest, UnknownLinesAreToldOnceForTheFileAndNeverQueued) {
+  std::vector<EXPORT_RECORD>& lines = file.files["f.vxs"];
+  lines = {Line("Comment", {"note"}), Line("")};
+  for (int i = 0; i < 10000; ++i) lines.push_back(Line(i % 2 ? "Dance" : "Sing", {"x"}));
+  lines.push_back(Line("File Actions", {"FTP Upload", "a", "b", "host"}));
+  StartScript("J", "f.vxs", file, messages);
+  const std::string said = "Unrecognized script actions in " + ScriptFileOnDisk("f.vxs") +
+                           ": 10000 lines were left out.\rLine 3: Sing\rLine 4: Dance\rLine 5: "
+                           "Sing\rLine 6: Dance\rLine 7: Sing\rand 9995 more.";
+  EXPECT_EQ(messages.Texts(), Strings{"Import Error: " + said});
+  EXPECT_EQ(log, Strings{"Script Error: " + said});
+  EXPECT_EQ(Queued(), Strings{At("Start Program", kDay, kNoon + 150)});
+  EXPECT_EQ(ScriptQueue[1].SCR.Command, "VXFTP U a b host \"\"");
+
+  messages.shown.clear();
+  file.files["one.vxs"] = {Line("Dance", {"x"})};
+  StartScript("J", "one.vxs", file, messages);
+  EXPECT_EQ(messages.Texts(),
+            Strings{"Import Error: Unrecognized script actions in " + ScriptFileOnDisk("one.vxs") +
+                    ": 1 line was left out.\rLine 1: Dance"});
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "datadll/test_support.h"
 #include "program/script_engine/delete_script.h"
 #include "program/script_engine/parse_script_text.h"
+#include "program/script_engine/script_file_notices.h"
 #include "program/script_engine/script_files.h"
 #include "program/script_engine/start_script.h"
 #include "program/script_engine/write_script_text.h"
@@ -209,7 +210,9 @@ TEST_F(ScriptTablesTest, ImportAfterExistingStepsAndOfUnknownLines) {
   ScriptingTableSteps steps;
   ExportTableFile file;
   ImportScriptSteps("mine.vxs", steps, file, messages_);
-  EXPECT_EQ(messages_.Texts(), Strings{"Import Error: Unrecognized script action: Launch Rocket"});
+  EXPECT_EQ(messages_.Texts(), Strings{"Import Error: Unrecognized script actions in " +
+                                       (std::filesystem::current_path() / "mine.vxs").string() +
+                                       ": 1 line was left out.\rLine 2: Launch Rocket"});
   const std::vector<SCRIPTING_RECORD> got = TaskSteps(4);
   ASSERT_EQ(got.size(), 7u);  // the comment line adds no step
   EXPECT_EQ(got[5].Sequence, 5);
@@ -233,6 +236,26 @@ TEST_F(ScriptTablesTest, ExportReplacesAnOlderFile) {
   file.Close();
   const std::string text = FileText("Export.txt");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+// A script file that is not there is named with the reason, for an import and for a script
+// started from a step alike, and is never made (it would read as an empty script).
+TEST_F(ScriptTablesTest, AMissingScriptFileIsNamedAndNeverMade) {
+  SCH.ID = 4;
+  ScriptingTableSteps steps;
+  ExportTableFile file;
+  ImportScriptSteps("missing.vxs", steps, file, messages_);
+  StartScript("J", "missing.vxs", file, messages_);
+  const std::string said = "File Access Error: File (" +
+                           (std::filesystem::current_path() / "missing.vxs").string() +
+                           ") could not be opened.  Error: File Not Found (2).";
+  EXPECT_EQ(messages_.Texts(), (Strings{said, said}));
+  EXPECT_FALSE(std::filesystem::exists("missing.vxs"));
+  EXPECT_TRUE(TaskSteps(4).empty());
+  // Writing still makes the file.
+  ExportScriptSteps("made.vxs", steps, file, messages_);
+  file.Close();
+  EXPECT_TRUE(std::filesystem::exists("made.vxs"));
 }
 
 // A script file that is a pipe or a folder is refused at once with what it is (a pipe never

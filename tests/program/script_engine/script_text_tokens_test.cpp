@@ -44,8 +44,10 @@ TEST(TokeniseArguments, SeparatorsQuotesAndBrackets) {
       {"\"unclosed next", {"\"unclosed next"}},  // an unclosed quote runs to the end
       {"x \"unclosed, a b", {"x", "\"unclosed, a b"}},
       {"[unclosed a b", {"[unclosed a b"}},
-      {"a\tb c", {"a\tb", "c"}},      // a tab is not a blank
-      {"\"a\"b c", {"\"a\"b", "c"}},  // quotes removed only around the whole
+      {"a\tb c", {"a\tb", "c"}},                      // a tab is not a blank
+      {"\"a\"b c", {"\"a\"b", "c"}},                  // quotes removed only around the whole
+      {"\"5\"\" disk\" next", {"5\" disk", "next"}},  // a doubled quote inside quotes is one
+      {"\"\"\"\" x", {"\"", "x"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Args(c.text), c.args) << "[" << c.text << "]";
 }
@@ -62,6 +64,8 @@ TEST(UnquoteArgument, RemovesOnePairOfSurroundingQuotes) {
   EXPECT_EQ(UnquoteArgument("\"a b\""), "a b");
   EXPECT_EQ(UnquoteArgument("\"a b\"   "), "a b");   // the last non-blank character counts
   EXPECT_EQ(UnquoteArgument("\"\"a\"\""), "\"a\"");  // one pair only
+  EXPECT_EQ(UnquoteArgument("\"say \"\"hi\"\"\""), "say \"hi\"");  // doubled quotes within
+  EXPECT_EQ(UnquoteArgument("a\"\"b"), "a\"\"b");                  // but not without the pair
   EXPECT_EQ(UnquoteArgument("\"a"), "\"a");
   EXPECT_EQ(UnquoteArgument("a\""), "a\"");
   EXPECT_EQ(UnquoteArgument("\""), "");
@@ -81,8 +85,11 @@ TEST(QuoteArgument, QuotesWhatWouldNotReadBackAlone) {
       {"  padded  ", "\"padded\""},
       {"C:\\Tools\\x.exe", "\"C:\\Tools\\x.exe\""},
       {"/MODAL", "\"/MODAL\""},
-      {"\"already quoted\"", "\"already quoted\""},
-      {"\"single\"", "single"},
+      // A value's own quotes are kept: doubled, inside the quotes of the argument.
+      {"\"already quoted\"", "\"\"\"already quoted\"\"\""},
+      {"\"single\"", "\"\"\"single\"\"\""},
+      {"5\" disk", "\"5\"\" disk\""},
+      {"\"", "\"\"\"\""},
       {"a,b", "\"a,b\""},        // a comma would split the value
       {"[CTRL-A]", "[CTRL-A]"},  // closed brackets read back whole
       {"[VALUE NAME]", "\"[VALUE NAME]\""},
@@ -93,8 +100,9 @@ TEST(QuoteArgument, QuotesWhatWouldNotReadBackAlone) {
 }
 
 TEST(QuoteArgument, EveryQuotedValueReadsBackFollowedByAnotherArgument) {
-  const std::string_view values[] = {"a b",        "a,b", "a, b", "x[open", "[a b]",
-                                     "C:\\a b\\c", "/x",  "",     "[k]",    "a]b"};
+  const std::string_view values[] = {
+      "a b", "a,b",      "a, b", "x[open", "[a b]",      "C:\\a b\\c", "/x",   "",         "[k]",
+      "a]b", "5\" disk", "\"",   "\"\"",   "\"quoted\"", "a\"b",       "x[\"", "\"[a b]\""};
   for (std::string_view value : values) {
     const std::string line = QuoteArgument(value) + " next";
     EXPECT_EQ(Args(line), (Strings{std::string(value), "next"})) << line;

@@ -326,6 +326,118 @@ TEST(ScriptStepLine, EveryStepReadsBackFromItsLine) {
   }
 }
 
+// Values a user may give a step that the line's own quoting could misread (a window title such
+// as 5" disk): each must read back to its own field, and leave the arguments beside it whole.
+const std::vector<std::string> kHostileValues = {
+    "5\" disk",
+    "\"",
+    "\"\"",
+    "\"\"\"",
+    "\"quoted\"",
+    "say \"hi\" now",
+    "a\"b",
+    "ends with \"",
+    "\" starts",
+    "\"a\",\"b\"",
+    "a \"\" b",
+    "x, \"y\"",
+    "[a\"b]",
+    "\"[open",
+    "C:\\My \"Files\"\\a.txt",
+    "\" \"",
+    "caf\xc3\xa9 \"\xe2\x82\xac\"",
+};
+
+TEST(ScriptStepLine, EveryHostileValueReadsBackToItsOwnFieldBesideItsNeighbours) {
+  for (const std::string& value : kHostileValues) {
+    const std::vector<SCRIPTING_RECORD> steps = {
+        Step("Display Message",
+             [&](auto& s) {
+               s.DDEApplicationName = value;
+               s.DDEApplicationTopic = "Disk";
+               s.FocusOnWindow = "OK";
+               s.SecondsToWait = 1;
+             }),
+        Step("Display Message",
+             [&](auto& s) {
+               s.DDEApplicationName = "Insert the disk";
+               s.DDEApplicationTopic = value;
+               s.FocusOnWindow = "OK";
+             }),
+        Step("Set Focus",
+             [&](auto& s) {
+               s.FocusOnWindow = value;
+               s.WaitForWindow = "contents";
+             }),
+        Step("Set Value",
+             [&](auto& s) {
+               s.Path = "[Name]";
+               s.Command = value;
+             }),
+        Step("If Value...",
+             [&](auto& s) {
+               s.Command = "[Name]";
+               s.WindowTitleToCheckFor = "=";
+               s.WaitForWindow = value;
+             }),
+        Step("Send Keys", [&](auto& s) { s.Keystrokes = value; }),
+        Step("File Actions",
+             [&](auto& s) {
+               s.DDEType = "Copy";
+               s.Command = value;
+               s.Path = "b.txt";
+             }),
+        Step("Wait",
+             [&](auto& s) {
+               s.DDEApplicationName = "Both";
+               s.SecondsToWait = 5;
+               s.WaitForWindow = value;
+               s.FocusOnWindow = "x";
+             }),
+        Step("Comment", [&](auto& s) { s.Command = value; }),
+    };
+    for (const SCRIPTING_RECORD& step : steps) {
+      const std::optional<std::string> line = ScriptStepLine(step);
+      ASSERT_TRUE(line) << Dump(step);
+      EXPECT_EQ(Dump(ReadScriptLine(*line).step), Dump(step)) << "[" << value << "] " << *line;
+    }
+    // And as lines of one text: each line reads back to its own step.
+    const std::string text = ScriptStepsText(steps);
+    const std::vector<std::string_view> lines = SplitScriptLines(text);
+    ASSERT_EQ(lines.size(), steps.size()) << text;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      EXPECT_EQ(Dump(ReadScriptLine(lines[i]).step), Dump(steps[i])) << lines[i];
+  }
+}
+
+// Every field full and every character a double quote, each written doubled: the longest lines
+// the writer can write still read back whole.
+TEST(ScriptStepLine, TheLongestLinesReadBackWhole) {
+  const std::string quotes(255, '"');
+  const std::vector<SCRIPTING_RECORD> steps = {
+      Step("File Actions",
+           [&](auto& s) {
+             s.DDEType = "FTP Upload";
+             s.Command = s.Path = s.DDEApplicationName = s.DDEApplicationTopic = quotes;
+           }),
+      Step("Display Message",
+           [&](auto& s) {
+             s.DDEApplicationName = s.DDEApplicationTopic = s.FocusOnWindow = quotes;
+           }),
+      Step("Wait",
+           [&](auto& s) {
+             s.DDEApplicationName = "Either";
+             s.SecondsToWait = 2147483647;
+             s.WaitForWindow = s.FocusOnWindow = quotes;
+           }),
+  };
+  const std::string text = ScriptStepsText(steps);
+  const std::vector<std::string_view> lines = SplitScriptLines(text);
+  ASSERT_EQ(lines.size(), steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    EXPECT_EQ(Dump(ReadScriptLine(lines[i]).step), Dump(steps[i])) << lines[i].size();
+}
+
 TEST(ScriptStepLine, WaitWithoutSecondsOrTitleIsWrittenBare) {
   EXPECT_EQ(ScriptStepLine(Step("Wait")), "WAIT");
   EXPECT_EQ(ScriptStepLine(Step("Wait",

@@ -91,6 +91,31 @@ TEST_F(EditScriptAsTextTest, SavingUnchangedTextRenumbersTheSameSteps) {
   EXPECT_TRUE(ui.Messages().empty());
 }
 
+// A window title holding a double quote (5" disk) is shown doubled inside quotes and saved back
+// to the same fields, its own step's and its neighbours'.
+TEST_F(EditScriptAsTextTest, AValueWithADoubleQuoteIsSavedBackUnchanged) {
+  Put(1, Step("Wait", [](auto& r) {
+        r.DDEApplicationName = "Both";
+        r.SecondsToWait = 30;
+        r.WaitForWindow = "Format 5\" disk";
+        r.FocusOnWindow = "OK";
+      }));
+  Put(2, Step("Set Focus", [](auto& r) { r.FocusOnWindow = "\"Drive A:\""; }));
+  Put(3, Step("Send Keys", [](auto& r) { r.Keystrokes = "[ENTER]"; }));
+  const std::vector<SCRIPTING_RECORD> before = steps_.Task(4);
+  TestDriver ui;
+  DriverWindow editor = Open(ui);
+  EXPECT_EQ(editor.ControlNumber(kText).Value(),
+            "WAIT Both 30 \"Format 5\"\" disk\" OK\r\nFOCUS \"\"\"Drive A:\"\"\"\r\nKEYS "
+            "[ENTER]\r\n");
+  CloseWith(ui, editor, "&OK");
+  const std::vector<SCRIPTING_RECORD> after = steps_.Task(4);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i)
+    EXPECT_EQ(test::Dump(after[i]), test::Dump(before[i]));
+  EXPECT_TRUE(ui.Messages().empty());
+}
+
 // A script longer than the text form's usual 65535 characters is shown and stored whole: a cut
 // text would silently drop the steps at its end.
 TEST_F(EditScriptAsTextTest, ALongScriptIsSavedWhole) {

@@ -13,6 +13,7 @@
 #include "datadll/test_support.h"
 #include "program/script_engine/delete_script.h"
 #include "program/script_engine/parse_script_text.h"
+#include "program/script_engine/script_file_notices.h"
 #include "program/script_engine/script_files.h"
 #include "program/script_engine/script_queue.h"
 #include "program/script_engine/script_tables.h"
@@ -164,11 +165,13 @@ TEST_F(ScriptWindowsTest, ImportAsksThroughTheFileDialogAndReportsUnknownLines) 
   });
   WaitHeld(ui);
   DriverWindow progress = ui.WaitWindow("Importing Script Items");
-  EXPECT_EQ(progress.Control("33% Completed").Kind(), ControlType::String);
+  // The lines of no known action are told once the whole file is read, over its progress.
+  EXPECT_EQ(progress.Control("100% Completed").Kind(), ControlType::String);
   progress.Move(5, 6, 250, 80);
   const SeenRequest error = ui.WaitMessage(BUTTON_OK);
   EXPECT_EQ(error.caption, "Import Error");
-  EXPECT_EQ(error.text, "Unrecognized script action: Launch Rocket");
+  EXPECT_EQ(error.text, "Unrecognized script actions in " + ScriptFileOnDisk("in.vxs") +
+                            ": 1 line was left out.\rLine 2: Launch Rocket");
   ui.WaitClosed(progress);
   ui.Finish();
 
@@ -196,9 +199,11 @@ TEST_F(ScriptWindowsTest, StartingAScriptFileShowsItsProgressAndKeepsItsPlace) {
   });
   WaitHeld(ui);
   DriverWindow progress = ui.WaitWindow("Importing Script Items");
-  EXPECT_EQ(progress.Control("50% Completed").Kind(), ControlType::String);
+  EXPECT_EQ(progress.Control("100% Completed").Kind(), ControlType::String);
   progress.Move(7, 8, 260, 90);
-  EXPECT_EQ(ui.WaitMessage(BUTTON_OK).text, "Unrecognized script action: Launch Rocket");
+  EXPECT_EQ(ui.WaitMessage(BUTTON_OK).text, "Unrecognized script actions in " +
+                                                ScriptFileOnDisk("run.vxs") +
+                                                ": 1 line was left out.\rLine 2: Launch Rocket");
   ui.WaitClosed(progress);
   ui.Finish();
   EXPECT_EQ(Place("StartScript"), "7 8 260 90");

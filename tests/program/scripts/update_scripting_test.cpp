@@ -1,10 +1,11 @@
 // The script step editor and its small dialogs on a real SCRIPTING table, driven as a user
 // would: a step of each action inserted through its page and read back from the table, a step
 // changed, viewed and deleted, the wording a stored row opens with, the window pickers filled
-// from a fake desktop, and the start options of a program step.
+// from a fake desktop, and the start options of a program step, down to the launcher.
 #include <gtest/gtest.h>
 #include <optional>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -13,16 +14,24 @@
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/message_tables.h"
+#include "datadll/dictionary/schedule_table.h"
 #include "datadll/dictionary/scripting_table.h"
 #include "datadll/dictionary/table_managers.h"
 #include "framework/request_globals.h"
+#include "program/common/main_procedures.h"
 #include "program/common/program_services.h"
+#include "program/common/task_road_services.h"
+#include "program/due_tasks/run_task_program.h"
+#include "program/script_engine/script_executor.h"
+#include "program/script_engine/script_queue.h"
 #include "program/script_engine/window_search.h"
 #include "program/scripts/script_action_help.h"
 #include "program/scripts/script_windows.h"
+#include "program/shell/register_program_windows.h"
 #include "runtime/events.h"
 #include "runtime/window/dialogs.h"
 #include "tests/fakes/fake_desktop_windows.h"
+#include "tests/fakes/fake_process_launcher.h"
 #include "tests/program/window_fixture.h"
 
 namespace vx {
@@ -627,21 +636,81 @@ TEST_F(UpdateScriptingTest, InTheTemplateListTheStartOptionsEditTheTemplateStep)
   });
   DriverWindow w = ui.WaitWindow("Advanced...");
   EXPECT_EQ(w.Control("Priority").Value(), "High");
-  // The stored window mode is shown, greyed with the reason (X11 has no way to pass it on),
-  // and kept.
   EXPECT_EQ(w.Control("Window").Value(), "Start minimized with focus");
-  EXPECT_TRUE(w.Control("Window").Disabled());
-  EXPECT_EQ(w.Control("Window").Get(Prop::Tip),
-            "On Linux a started program cannot be told to start minimised or maximised: the mode "
-            "is kept with the step and only logged.");
   EXPECT_EQ(w.Control("Start type").Value(), "Print");
   EXPECT_EQ(w.Control("Translate command").Value(), "1");
   w.Control("Priority").Choose("Low");
+  w.Control("Window").Choose("Start minimized without focus");
   w.Control("OK").Press();
   ui.Finish();
-  EXPECT_EQ(after.DDEApplicationName.str(), " 121");
+  EXPECT_EQ(after.DDEApplicationName.str(), " 171");
   EXPECT_EQ(after.DDEApplicationTopic.str(), "Print");
   EXPECT_EQ(after.TimeElapsed, 9);
+}
+
+// Runs the steps the script queue holds; what they show is not looked at here.
+class QuietScriptFrame final : public ScriptFrame {
+ public:
+  void ShowTrayIcon(std::string_view) override {}
+  void ShowTaskMessage(const TaskMessage&) override {}
+  void ShowNotice(const MessageBoxRequest&) override {}
+};
+
+// The window mode chosen where a user chooses it: the step list opened through the program's
+// registered name, a new "Start Program" step, "Start maximized with focus" in its "Advanced..."
+// window. The stored step, run as the task's script, asks the launcher for a maximised start.
+TEST_F(UpdateScriptingTest, TheWindowModeChosenInTheAdvancedWindowReachesTheLauncher) {
+  const std::vector<std::string> registered = RegisteredMainProcedures();
+  RegisterProgramWindows();
+  ui_.Start([] {
+    SCH = SCHEDULE_RECORD{};
+    SCH.ID = kTask;
+    SCH.Description = "Reports";
+    MainProcedure("BrowseScripting")();
+  });
+  DriverWindow list = ui_.WaitWindow("Scripting - ");
+  list.Control("New").Press();
+  DriverWindow form = ui_.WaitWindow("New Script Action");
+  form.Control("Action").Choose("Start Program");
+  Shown(form, "Command").Type("editor");
+  Shown(form, "Advanced").Press();
+  DriverWindow options = ui_.WaitWindow("Advanced...");
+  DriverControl mode = options.Control("Window");
+  EXPECT_FALSE(mode.Disabled());
+  EXPECT_NE(mode.Get(Prop::Tip).find("the window manager is asked"), std::string::npos)
+      << mode.Get(Prop::Tip);
+  mode.Choose("Start maximized with focus");
+  options.Control("OK").Press();
+  ui_.WaitClosed(options);
+  form.Control("OK").Press();
+  ui_.WaitClosed(form);
+  list.Close();
+  ui_.WaitClosed(list);
+  ui_.Finish();
+  for (const std::string& name : RegisteredMainProcedures()) {
+    if (std::find(registered.begin(), registered.end(), name) == registered.end())
+      RegisterMainProcedure(name, {});
+  }
+
+  const std::vector<SCRIPTING_RECORD> stored = Stored();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].Command.str(), "editor");
+  EXPECT_EQ(stored[0].DDEApplicationName.str(), " 23");  // no wait, normal priority, maximised
+
+  test::FakeProcessLauncher processes;
+  TaskRoadServices services = CurrentTaskRoadServices();
+  services.processes = &processes;
+  services.window_modes = nullptr;
+  const ScopedTaskRoadServices installed(services);
+  ScriptQueue.Free();
+  ASSERT_TRUE(RunTaskProgram(DueTaskProgram(kTask, "N/A", "")));
+  QuietScriptFrame frame;
+  ScriptExecutor(frame).ProcessScriptStep();
+  ScriptQueue.Free();
+  ASSERT_EQ(processes.requests.size(), 1u);
+  EXPECT_EQ(processes.requests[0].argv, std::vector<std::string>{"editor"});
+  EXPECT_EQ(processes.requests[0].show, platform::ShowMode::Maximised);
+  EXPECT_TRUE(reporter_.shown.empty());
 }
 
 }  // namespace

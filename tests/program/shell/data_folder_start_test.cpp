@@ -3,9 +3,13 @@
 // runs; and one program per folder: a second start on a folder in use calls the first forward and
 // ends without opening anything in the folder. A folder that takes no files is said once.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
-
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <atomic>
 #include <cstdlib>
@@ -17,20 +21,26 @@
 #include <string>
 #include <vector>
 
+#include "datadll/dictionary/configuration_table.h"
 #include "datadll/dictionary/globals.h"
 #include "platform/folder_lock.h"
 #include "program/admin/program_arguments.h"
 #include "program/common/program_registry.h"
+#include "program/shell/data_folder_access.h"
 #include "program/shell/data_folder_lock.h"
 #include "program/shell/named_data_folder.h"
 #include "program/shell/program_body.h"
 #include "runtime/dates.h"
 #include "runtime/events.h"
 #include "runtime/pictures.h"
+#include "runtime/storage/file.h"
+#include "runtime/storage/sqlite_session.h"
 #include "runtime/threads.h"
 #include "runtime/window/window.h"
+#include "support/command_run.h"
 #include "support/test_driver.h"
 #include "tests/program/shell_fixture.h"
+#include "tests/support/damaged_files.h"
 
 namespace vx {
 namespace {
@@ -224,6 +234,101 @@ TEST_F(DataFolderStartTest, AFolderThatTakesNoFilesIsNamedOnceAndTheProgramEnds)
     ASSERT_EQ(::chmod(closed.c_str(), 0755), 0);
     EXPECT_TRUE(fs::is_empty(closed)) << "the check leaves nothing behind";
   }
+}
+
+// A data folder with its database that cannot take the database's first changes, for either
+// cause: one box names the folder, the cause and what to do, the program ends with its exit code
+// before any table opens, and nothing is written in the folder.
+class UnchangeableDataFolderTest : public DataFolderStartTest {
+ protected:
+  // A database holding a setting in `folder`, closed.
+  static void MakeDatabaseIn(const fs::path& folder) {
+    const fs::path here = fs::current_path();
+    fs::current_path(folder);
+    storage::File& file = storage::File::For(CONFIGURATION_TABLE());
+    ASSERT_EQ(file.Create(), 0);
+    ASSERT_EQ(file.Open(), 0);
+    CF.DataType = "Key";
+    CF.DataValue = "Value";
+    ASSERT_EQ(file.Add(), 0);
+    ASSERT_EQ(file.Close(), 0);
+    storage::CloseKeptConnections();
+    fs::current_path(here);
+  }
+  static std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Starts the program on `folder` and holds what the brief asks of the one box and the end.
+  void ExpectStartEndsWithOneBox(const fs::path& folder, const std::string& cause,
+                                 const std::string& remedy) {
+    const std::vector<std::string> before = Listing(folder);
+    const std::string database = test::FileBytes(folder / "VX97.TPS");
+    std::vector<int> codes;
+    errors_.SetHaltHandler([&codes](int code, std::string_view) { codes.push_back(code); });
+    SetProgramArguments({"Data=" + folder.string()});
+    ui_.AnswerMessage(BUTTON_OK);
+    ui_.Start(ProgramBody);
+    ui_.Finish();
+    const std::vector<SeenRequest> shown = ui_.Messages();
+    ASSERT_EQ(shown.size(), 1u) << Boxes();
+    const SeenRequest& box = shown[0];
+    EXPECT_EQ(box.caption, "Data Folder Not Usable");
+    for (const std::string& said : {"cannot use the data folder " + folder.string() + ": " + cause,
+                                    remedy, std::string("Varnodex closes now.")}) {
+      EXPECT_NE(box.text.find(said), std::string::npos) << said << "\n" << box.text;
+    }
+    EXPECT_EQ(codes, std::vector<int>{kExitDataFolderUnusable});
+    EXPECT_EQ(ui_.OpenTitles(), std::vector<std::string>{});
+    fs::current_path(start_);
+    EXPECT_EQ(Listing(folder), before) << "nothing made or left in the folder";
+    EXPECT_EQ(test::FileBytes(folder / "VX97.TPS"), database);
+  }
+};
+
+TEST_F(UnchangeableDataFolderTest, AFullDiskIsNamedInOneBoxAndTheProgramEnds) {
+  const fs::path small = start_ / "small";
+  fs::create_directory(small);
+  if (::mount("tmpfs", small.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=2m,mode=0700") != 0)
+    GTEST_SKIP() << "cannot mount a small disk here: " << std::strerror(errno);
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{small};
+  MakeDatabaseIn(small);
+  {
+    std::ofstream filler(small / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  ASSERT_LT(fs::space(small).available, kRoomToStart);
+  ExpectStartEndsWithOneBox(small, "no space is left on its disk", "Make room on the disk");
+}
+
+TEST_F(UnchangeableDataFolderTest, AFolderNotWritableIsNamedInOneBoxAndTheProgramEnds) {
+  if (::geteuid() == 0) {
+    const test::CommandRun run = test::RunThisTestAsNobody();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos) << run.output;
+    return;
+  }
+  const fs::path closed = start_ / "closed";
+  fs::create_directory(closed);
+  MakeDatabaseIn(closed);
+  ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);
+  ExpectStartEndsWithOneBox(closed, "the folder is not writable",
+                            "chmod u+w \"" + closed.string() + "\"");
+  // A database that cannot be written itself is read as it stands: that start goes on.
+  ASSERT_EQ(::chmod((closed / "VX97.TPS").c_str(), 0444), 0);
+  fs::current_path(closed);
+  EXPECT_TRUE(CheckDataFolderTakesChanges());
+  fs::current_path(start_);
+  ASSERT_EQ(::chmod(closed.c_str(), 0755), 0);
 }
 
 // A second start on a folder that another program of this user holds asks it to come forward,

@@ -4,10 +4,16 @@
 // going.
 #include "program/shell/frame_task_road.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/window_manager.h"
 #include "runtime/threads.h"
+#include "runtime/window/dialogs.h"
 #include "support/test_driver.h"
 #include "tests/program/due_task_fixture.h"
 
@@ -89,6 +95,80 @@ TEST_F(FrameTaskRoadTest, BoxOfARunNotStoredLeavesTheTickGoing) {
   const SeenRequest box = ui.WaitMessage(BUTTON_OK);
   EXPECT_EQ(box.caption, "Task Not Started");
   EXPECT_NE(box.thread, main.Thread());
+  main.Close();
+  ui.Finish();
+}
+
+// With sixty message windows open already, a due message shows in a plain box aside: while it
+// waits to be read, the next tick runs the task behind it.
+TEST_F(FrameTaskRoadTest, APlainMessageBoxLeavesTheTickGoing) {
+  THREADCOUNT = 60;
+  AddTask(1, "Display Message", kDay, kNoon - 6000).Message = "First";
+  AddTask(2, "Run Program", kDay, kNoon).Command = "two";
+  TestDriver ui;
+  StartMain(ui);
+  auto main = ui.WaitWindow("Main");
+  main.Post(EVENT_User);
+  ui.WaitUntil([&] { return !ui.Messages().empty(); }, "the box");
+  main.Post(EVENT_User);
+  EXPECT_EQ(Programs(), std::vector<std::string>{"two"});
+  const SeenRequest box = ui.WaitMessage(BUTTON_OK);
+  EXPECT_EQ(box.caption, "Task 1");
+  EXPECT_EQ(box.text, "First");
+  EXPECT_NE(box.thread, main.Thread());
+  main.Close();
+  ui.Finish();
+  THREADCOUNT = 0;
+}
+
+// A task due every minute whose program is missing, its box left unread as on a machine nobody
+// watches: the tasks due in the following minutes run in their minute, each once, the failure
+// is logged every minute, and no second box of it opens until the first has been answered.
+TEST_F(FrameTaskRoadTest, AnUnreadBoxOfAMissingProgramLeavesTheNextTasksRunning) {
+  WindowMessageReporter boxes;  // boxes as the program shows them, aside on threads of their own
+  services.messages = &boxes;
+  services.show_notice = nullptr;
+  SCHEDULE_RECORD& every = schedule.tasks[1] = test::EveryTask(1, "Minutes", kDay, kNoon);
+  every.ID = 1;
+  every.TaskType = "Run Program";
+  every.Description = "Every minute";
+  every.Command = "gone";
+  processes.SetOutcome("gone", {ENOENT, 0, false});
+  for (int probe = 2; probe <= 5; ++probe) {
+    AddTask(probe, "Run Program", kDay, kNoon + (probe - 1) * 6000).Command =
+        "probe-" + std::to_string(probe);
+  }
+  TestDriver ui;
+  StartMain(ui);
+  auto main = ui.WaitWindow("Main");
+  const auto minute = [&](int m) {
+    clock.Set(kDay, kNoon + m * 6000);
+    for (int tick = 0; tick < 3; ++tick) main.Post(EVENT_User);  // the task and a probe are due
+  };
+  const auto count = [](const std::vector<std::string>& lines, std::string_view start) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.starts_with(start); });
+  };
+  for (int m = 0; m <= 4; ++m) {
+    minute(m);
+    if (m > 0) {
+      EXPECT_EQ(count(Programs(), "probe-" + std::to_string(m + 1)), 1) << m;
+    }
+  }
+  EXPECT_EQ(count(Programs(), "probe-"), 4);
+  EXPECT_EQ(count(Programs(), "gone"), 5);
+  EXPECT_EQ(count(log, "Program Not Started: "), 5);
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  const SeenRequest box = ui.WaitMessage(BUTTON_OK);
+  EXPECT_EQ(box.caption, "Error Code 2");
+  EXPECT_TRUE(box.text.starts_with("Could not start gone.")) << box.text;
+  EXPECT_NE(box.thread, main.Thread());
+
+  // Read and answered: the next failure shows its box again.
+  ui.WaitThreadEnded(box.thread);
+  minute(5);
+  ui.WaitUntil([&] { return ui.Messages().size() == 2; }, "the second box");
+  ui.WaitMessage(BUTTON_OK);
   main.Close();
   ui.Finish();
 }

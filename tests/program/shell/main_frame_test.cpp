@@ -12,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,7 @@
 #include "program/common/task_road_services.h"
 #include "program/due_tasks/program_schedule_services.h"
 #include "program/organiser/bug_report.h"
+#include "program/script_engine/script_file_notices.h"
 #include "program/script_engine/script_queue.h"
 #include "program/script_engine/script_variables.h"
 #include "program/script_engine/send_keys.h"
@@ -264,6 +268,38 @@ TEST_F(MainFrameTest, TheTickRunsTheDueScriptStepThroughTheExecutor) {
   Locked([] { VARQ.Free(); });
 }
 
+// A "Start Script" step whose file is missing names it in a box beside the tick: while the box
+// waits to be read, the next step runs on the next tick.
+TEST_F(MainFrameTest, AMissingScriptFileIsToldWithoutHoldingTheTick) {
+  services_.steps.run_script_step = nullptr;  // the program's own executor
+  DriverWindow frame = StartMain();
+  Locked([] {
+    VARQ.Free();
+    for (const auto& [action, command, path] :
+         {std::array<const char*, 3>{"Start Script", "missing.vxs",
+                                     "Insert (Execute and continue)"},
+          std::array<const char*, 3>{"Set Value", "yes", "DONE"}}) {
+      ScriptQueue.buffer = ScriptQueueEntry{};
+      ScriptQueue.buffer.SCR.Action = action;
+      ScriptQueue.buffer.SCR.Command = command;
+      ScriptQueue.buffer.SCR.Path = path;
+      ScriptQueue.buffer.DueDate = TODAY() - 1;  // due since yesterday
+      ScriptQueue.Add();
+    }
+  });
+  Tick(frame);
+  ui_.WaitUntil([&] { return !ui_.Messages().empty(); }, "the box naming the missing file");
+  Tick(frame);
+  std::string done;
+  Locked([&] { done = TranslateVariable("DONE"); });
+  EXPECT_EQ(done, "yes") << "the tick went on while the box was open";
+  const SeenRequest box = ui_.WaitMessage(BUTTON_OK);
+  EXPECT_EQ(box.caption, "File Access Error");
+  EXPECT_NE(box.text.find(ScriptFileOnDisk("missing.vxs")), std::string::npos) << box.text;
+  EXPECT_FALSE(std::filesystem::exists("missing.vxs"));
+  Locked([] { VARQ.Free(); });
+}
+
 TEST_F(MainFrameTest, TheTitleShowsUnlockedUntilTheFrameIsIconised) {
   DriverWindow frame = StartMain();
   Locked([] { SystemUnlocked = 1; });
@@ -336,6 +372,57 @@ TEST_F(MainFrameTest, TheStatusBarShowsTheNextTasksDueMomentApartFromTheClock) {
   EXPECT_NE(frame.StatusZone(2).Get(Prop::MinWidth), "") << "and room for a whole text";
   EXPECT_NE(frame.StatusZone(3).Get(Prop::Width), "");
   EXPECT_NE(frame.StatusZone(4).Get(Prop::Width), "");
+}
+
+// A minute's many tasks through Main's own tick, a second a tick: 120 tasks due at noon all
+// start within the minute, each once, while the phases go on in turn.
+TEST_F(MainFrameTest, AMinutesManyDueTasksAllStartWithinTheMinute) {
+  constexpr int kTasks = 120;
+  const std::int32_t day = clock_.Today();
+  const std::int32_t noon = MakeTime(12, 0);
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  for (int id = 1; id <= kTasks; ++id) {
+    SCH = SCHEDULE_RECORD{};
+    SCH.ID = id;
+    SCH.TaskType = "Run Program";
+    SCH.ScheduleType = "Once";
+    SCH.Description = "Probe " + std::to_string(id);
+    SCH.Command = "probe-" + std::to_string(id);
+    SCH.Date = day;
+    SCH.Time = noon;
+    ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
+  }
+  for (const storage::TableDef* table : DictionaryTables()) {
+    storage::File& file = storage::File::For(*table);
+    while (file.IsOpen()) file.Close();
+  }
+  test::FakeProcessLauncher launcher;
+  TaskRoadServices services = CurrentTaskRoadServices();
+  services.processes = &launcher;
+  services.helper_folder = "/opt/vx/bin";
+  ScopedTaskRoadServices scoped(services);
+  services_.steps.check_next_task = nullptr;  // the frame's own phase 3
+  ProgramScheduleServices schedule;
+  ScopedScheduleServices scoped_schedule(schedule);
+  int ticks = 0;
+  services_.steps.after_tick = [&] {
+    ++ticks;
+    clock_.Set(day, noon + ticks * 100);
+  };
+  clock_.Set(day, noon);
+
+  DriverWindow frame = StartMain();
+  Tick(frame, 59);  // 12:00:00 to 12:00:58
+  ui_.WaitUntil([&] { return ticks == 59; }, "a minute of ticks");
+  std::multiset<std::string> started;
+  Locked([&] {
+    for (const platform::ProcessRequest& request : launcher.requests)
+      started.insert(request.argv.empty() ? "" : request.argv.front());
+  });
+  EXPECT_EQ(started.size(), static_cast<std::size_t>(kTasks));
+  for (int id = 1; id <= kTasks; ++id)
+    EXPECT_EQ(started.count("probe-" + std::to_string(id)), 1u) << id;
+  EXPECT_EQ(std::count(trace_.begin(), trace_.end(), "4"), 14) << "the other phases ran as ever";
 }
 
 // The tick sets the date zone only when the day has changed: past midnight it names the new

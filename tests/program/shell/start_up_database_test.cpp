@@ -122,6 +122,66 @@ TEST_F(StartUpDatabaseTest, AnUnusableDatabaseIsSaidOnceWithWhatToDoAndTheProgra
   }
 }
 
+// Whatever stands where the database's journal or shared memory goes, other than a plain file,
+// is named with what it is, never called damage: the database itself is sound. Nothing is
+// written through a link there, and the database reads as before once it is gone.
+TEST_F(StartUpDatabaseTest, ALinkOrFolderWhereTheJournalGoesIsNamedNotCalledDamage) {
+  struct Case {
+    const char* what;
+    std::string name;
+    void (*plant)(const std::string& name);
+    std::string says;
+  };
+  const std::string target = (fs::current_path() / "elsewhere").string();
+  const std::vector<Case> cases = {
+      {"a link to a file", "VX97.TPS-wal",
+       [](const std::string& name) {
+         std::ofstream("elsewhere") << std::string(4096, 'x');
+         fs::create_symlink(fs::absolute("elsewhere"), name);
+       },
+       "a link stands where its journal " + DataFile() + "-wal should be (it points to " + target +
+           ")"},
+      {"a link to no file", "VX97.TPS-wal",
+       [](const std::string& name) { fs::create_symlink(fs::absolute("elsewhere"), name); },
+       "a link stands where its journal " + DataFile() + "-wal should be"},
+      {"a folder", "VX97.TPS-wal", [](const std::string& name) { fs::create_directory(name); },
+       "a folder stands where its journal " + DataFile() + "-wal should be"},
+      {"a link for the shared memory", "VX97.TPS-shm",
+       [](const std::string& name) { fs::create_symlink(fs::absolute("elsewhere"), name); },
+       "a link stands where its shared-memory file " + DataFile() + "-shm should be"},
+  };
+  StoreASetting();
+  const std::string before = test::FileBytes("VX97.TPS");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reporter_.shown.clear();
+    halts_.clear();
+    c.plant(c.name);
+    const bool target_there = fs::exists("elsewhere");
+    const std::string target_bytes = target_there ? test::FileBytes("elsewhere") : "";
+
+    EXPECT_FALSE(CheckDatabaseAtStart());
+    ASSERT_EQ(reporter_.shown.size(), 1u);
+    const MessageBoxRequest& box = reporter_.shown[0];
+    EXPECT_EQ(box.caption, "Database Journal Blocked");
+    EXPECT_NE(box.text.find(c.says), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("Remove it and start Varnodex again."), std::string::npos) << box.text;
+    EXPECT_EQ(box.text.find("damaged"), std::string::npos) << box.text;
+    ASSERT_EQ(halts_.size(), 1u);
+    EXPECT_EQ(test::FileBytes("VX97.TPS"), before);
+    EXPECT_EQ(fs::exists("elsewhere"), target_there);
+    if (target_there) {
+      EXPECT_EQ(test::FileBytes("elsewhere"), target_bytes);
+    }
+
+    fs::remove_all(c.name);
+    fs::remove("elsewhere");
+    reporter_.shown.clear();
+    EXPECT_TRUE(CheckDatabaseAtStart()) << "sound once it is gone";
+    EXPECT_TRUE(reporter_.shown.empty());
+  }
+}
+
 // A damaged database offers the maintenance program; Yes starts it before the program ends.
 TEST_F(StartUpDatabaseTest, YesToTheDamagedDatabaseStartsTheMaintenanceProgram) {
   StoreASetting();
