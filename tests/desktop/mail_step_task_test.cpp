@@ -139,6 +139,22 @@ void InsertMailStep(std::int32_t task, std::int32_t sequence, std::int32_t id) {
   ACCESS_SCRIPTING->Close();
 }
 
+// Stores task 2, a "Run Program" task of this command due once, `hundredths` from now.
+void InsertLaterTask(const char* description, const std::string& command, std::int32_t hundredths) {
+  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
+  SCH = SCHEDULE_RECORD{};
+  SCH.ID = 2;
+  SCH.TaskType = "Run Program";
+  SCH.ScheduleType = "Once";
+  SCH.Description = description;
+  SCH.Command = command;
+  SCH.Date = TODAY();
+  SCH.Time = CLOCK() + hundredths;
+  NormalizeDateTime(SCH.Date, SCH.Time);
+  ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
+  ACCESS_SCHEDULE->Close();
+}
+
 // Unattended mails whose attachment names a folder, an endless device and a pipe each fail with
 // the file and the reason in the event log; the program goes on, and a task due a minute later
 // still sends its mail.
@@ -161,18 +177,7 @@ TEST_F(MailStepTaskTest, AttachmentsThatAreNotFilesFailTheirMailsAndTheNextTaskS
   InsertMessage(7, "Later", "");
   test::AddDueProgramTask("Mail the attachments", "N/A");
   for (std::int32_t id : {4, 5, 6}) InsertMailStep(1, id, id);
-  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
-  SCH = SCHEDULE_RECORD{};
-  SCH.ID = 2;
-  SCH.TaskType = "Run Program";
-  SCH.ScheduleType = "Once";
-  SCH.Description = "Mail a minute later";
-  SCH.Command = "N/A";
-  SCH.Date = TODAY();
-  SCH.Time = CLOCK() + 6000;
-  NormalizeDateTime(SCH.Date, SCH.Time);
-  ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
-  ACCESS_SCHEDULE->Close();
+  InsertLaterTask("Mail a minute later", "N/A", 6000);
   InsertMailStep(2, 1, 7);
   int status = 0;
   const auto mails = RunForOneMail(server, 150s, status);
@@ -204,18 +209,7 @@ TEST_F(MailStepTaskTest, AServerThatNeverAnswersLeavesATaskDueMeanwhileOnTime) {
   InsertMessage(3, "Never answered", "");
   test::AddDueProgramTask("Mail to a silent server", "N/A");
   InsertMailStep(1, 1, 3);
-  ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
-  SCH = SCHEDULE_RECORD{};
-  SCH.ID = 2;
-  SCH.TaskType = "Run Program";
-  SCH.ScheduleType = "Once";
-  SCH.Description = "Due while the mail waits";
-  SCH.Command = "/usr/bin/touch " + ran.string();
-  SCH.Date = TODAY();
-  SCH.Time = CLOCK() + 1500;
-  NormalizeDateTime(SCH.Date, SCH.Time);
-  ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
-  ACCESS_SCHEDULE->Close();
+  InsertLaterTask("Due while the mail waits", "/usr/bin/touch " + ran.string(), 1500);
   VX_Files_Unload();
   if (!fs::exists("VX97.TPS")) test::MakeEmptyDatabase("VX97.TPS");
 
