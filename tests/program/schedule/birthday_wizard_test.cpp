@@ -256,7 +256,7 @@ TEST_F(BirthdayWizardTest, TheAlarmSoundIsRememberedInTheProgramIniAndListedInEi
   w.Control("&OK").Press();
   const SeenRequest missing = ui_.WaitMessage(BUTTON_OK);
   EXPECT_EQ(missing.caption, "Missing Information");
-  EXPECT_EQ(missing.text, "\"Alarm File\" must be entered.");
+  EXPECT_EQ(missing.text, "\"WAV File to Play\" must be entered.");  // as its prompt reads
 
   const std::string chosen = (root() / "sounds" / "ring.WAV").string();
   ui_.AnswerFile(chosen);
@@ -300,7 +300,7 @@ TEST_F(BirthdayWizardTest, MissingFieldsAndTheLockedSystemKeepTheTaskFromBeingSt
   w.Control("&Message:").Type("");
   w.Control("&OK").Press();
   missing = ui_.WaitMessage(BUTTON_OK);
-  EXPECT_EQ(missing.text, "\"Birthday celebrant's name\" must be entered.");
+  EXPECT_EQ(missing.text, "\"Who\" must be entered.");
   ui_.WaitUntil([&] { return Page(w) == 1; }, "the name's page");
   w.Control("&Who:").Type("Ann");
   w.Control("&Next").Press();  // builds the texts again

@@ -586,7 +586,7 @@ TEST_F(UpdateScheduleTest, TheMessageWizardAsksForTheMessageFirstAndPagesOn) {
   const std::vector<SeenRequest> boxes = ui_.Messages();
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().caption, "Missing Information");
-  EXPECT_EQ(boxes.back().text, "\"Message to display\" must be entered.");
+  EXPECT_EQ(boxes.back().text, "\"Message\" must be entered.");  // as its prompt reads
   Field(w, "Message").Type("Stretch your legs");
   w.Control("OK").Press();
   Finish(w);
