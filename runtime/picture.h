@@ -72,6 +72,10 @@ std::optional<Picture> ParsePicture(std::string_view token);
 // Formatting and deformatting by kind, for callers that parse a picture once and use it often.
 std::string FormatDateValue(std::int32_t date, const Picture& picture);
 std::int32_t DeformatDateText(std::string_view text, const Picture& picture);  // 0 = not a date
+// The order in which a date picture reads typed numbers: "dmy", "mdy", "ymd", "my" or "ym"
+// ("" for a picture that is no date). A text that opens with a four-digit year is read year,
+// month, day whatever the order.
+std::string DateFieldOrder(const Picture& picture);
 std::string FormatTimeValue(std::int32_t time, const Picture& picture);
 std::int32_t DeformatTimeText(std::string_view text, const Picture& picture);  // 0 = not a time
 // Numbers travel as plain decimal text ("-1234.5"), so that LONG, REAL and DECIMAL values all go

@@ -138,14 +138,18 @@ std::string FormatDateValue(std::int32_t date, const Picture& p) {
   return out.str();
 }
 
-std::int32_t DeformatDateText(std::string_view text, const Picture& p) {
-  std::string order;
+std::string DateFieldOrder(const Picture& p) {
+  if (p.kind != PictureKind::Date || p.style < 1 || p.style > 18) return "";
   if (p.style >= 17) {
-    order = LayoutFieldOrder(LocaleLayout(*CurrentLocaleFormats(), p.style));
+    std::string order = LayoutFieldOrder(LocaleLayout(*CurrentLocaleFormats(), p.style));
     if (order.find('y') == std::string::npos || order.find('m') == std::string::npos) order = "mdy";
-  } else {
-    order = kOrders[p.style];
+    return order;
   }
+  return std::string(kOrders[p.style]);
+}
+
+std::int32_t DeformatDateText(std::string_view text, const Picture& p) {
+  const std::string order = DateFieldOrder(p);
   const bool has_day = order.find('d') != std::string::npos;
 
   int month_by_name = 0;

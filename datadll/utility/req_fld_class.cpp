@@ -1,8 +1,11 @@
 #include "datadll/utility/req_fld_class.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "datadll/dictionary/field_names.h"
+#include "runtime/entry_reading.h"
+#include "runtime/picture.h"
 #include "runtime/text_functions.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/window.h"
@@ -45,6 +48,30 @@ std::string ReplaceToken(std::string text, std::string_view token, std::string_v
   }
 }
 
+// An entry whose picture reads dates or times: a text it cannot read is refused even where the
+// field may be left empty, since it would be stored as no date or no time.
+bool ReadsDatesOrTimes(const Control& control) {
+  if (control.Type() != ControlType::Entry && control.Type() != ControlType::Combo) return false;
+  const std::optional<Picture> p = ParsePicture(control.Get(Prop::Picture));
+  return p && (p->kind == PictureKind::Date || p->kind == PictureKind::Time);
+}
+
+// Shows the page of every sheet the control stands on, so the field named is in sight.
+void ShowPagesOf(Window& window, int control) {
+  for (Control* c = window.Find(control); c && c->Parent() != 0;) {
+    Control* parent = window.Find(c->Parent());
+    if (c->Type() == ControlType::Tab && parent && parent->Type() == ControlType::Sheet) {
+      long page = 0;
+      for (const Control* tab : parent->Children()) {
+        ++page;
+        if (tab == c) break;
+      }
+      if (parent->Choice() != page) parent->Choose(page);
+    }
+    c = parent;
+  }
+}
+
 }  // namespace
 
 void REQFLDCLASS::INIT(std::string_view caption, std::string_view message_template,
@@ -63,17 +90,19 @@ void REQFLDCLASS::INIT(Window& window, std::string_view caption, std::string_vie
   for (const auto& control : window.Controls()) {
     if (control->Type() == ControlType::Prompt) {
       prompt = PlainPrompt(control->TextValue());
-    } else if (TakesInput(control->Type()) && control->Is(Prop::Required)) {
+    } else if (TakesInput(control->Type()) &&
+               (control->Is(Prop::Required) || ReadsDatesOrTimes(*control))) {
       fields_.push_back({control->Number(), prompt, control->Get(Prop::Msg),
-                         control->Get(Prop::Tip), FieldNameOf(control->Use().address())});
+                         control->Get(Prop::Tip), FieldNameOf(control->Use().address()),
+                         control->Is(Prop::Required)});
     }
   }
 }
 
 void REQFLDCLASS::ADDFIELD(int control, std::string_view field_name, std::string_view tip,
                            std::string_view message, std::string_view prompt, bool replace) {
-  Field field{control, PlainPrompt(prompt), std::string(message), std::string(tip),
-              std::string(field_name)};
+  Field field{control,          PlainPrompt(prompt),     std::string(message),
+              std::string(tip), std::string(field_name), true};
   auto it = std::find_if(fields_.begin(), fields_.end(),
                          [&](const Field& f) { return f.control == control; });
   if (it == fields_.end()) {
@@ -111,14 +140,23 @@ int REQFLDCLASS::INCOMPLETE(bool skip_disabled) {
   if (!window_) return 0;
   for (const Field& f : fields_) {
     Control* c = window_->Find(f.control);
-    if (!c || !c->Visible() || !c->Is(Prop::Required)) continue;
+    if (!c || !c->Visible()) continue;
     if (skip_disabled && !c->Enabled()) continue;
-    const bool empty = c->Type() == ControlType::Option || c->Type() == ControlType::DropList
-                           ? c->Choice() == 0
-                           : CLIP(c->Get(Prop::Value)).empty();
-    if (!empty) continue;
+    // A text the entry's picture cannot read would be stored as nothing: it is refused like an
+    // empty field, with the way to type it, whether the field is required or not.
+    const bool unreadable = c->Unreadable();
+    if (!unreadable) {
+      if (!f.required || !c->Is(Prop::Required)) continue;
+      const bool empty = c->Type() == ControlType::Option || c->Type() == ControlType::DropList
+                             ? c->Choice() == 0
+                             : CLIP(c->Get(Prop::Value)).empty();
+      if (!empty) continue;
+    }
+    ShowPagesOf(*window_, f.control);
     window_->Select(f.control);
-    MESSAGE(MessageFor(f.control), caption_, MessageIcon::Exclamation, BUTTON_OK);
+    MESSAGE(unreadable ? UnreadableEntryMessage(f.prompt, c->Get(Prop::Picture))
+                       : MessageFor(f.control),
+            caption_, MessageIcon::Exclamation, BUTTON_OK);
     return f.control;
   }
   return 0;

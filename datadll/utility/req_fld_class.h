@@ -1,5 +1,5 @@
-// Required fields of a form: before a form saves, names the first required entry left empty in
-// a message and gives it the focus.
+// Required fields of a form: before a form saves, names the first required entry left empty (or
+// a date or time its picture cannot read) in a message, shows its page and gives it the focus.
 #pragma once
 
 #include <string>
@@ -23,9 +23,11 @@ class REQFLDCLASS {
   void ADDFIELD(int control, std::string_view field_name, std::string_view tip,
                 std::string_view message, std::string_view prompt, bool replace = false);
   void REMOVEFIELD(int control);
-  // The first listed control that is visible, still required, enabled (when `skip_disabled`)
-  // and empty: it gets the focus, the message is shown, and its number is answered; 0 when
-  // every required field is filled.
+  // The first listed control that is visible, enabled (when `skip_disabled`) and either still
+  // required and empty or showing a text its picture cannot read (a date or time entry, listed
+  // by INIT whether required or not): the page of its sheet is shown, it gets the focus, the
+  // message is shown (for an unreadable text, the way to type it), and its number is answered;
+  // 0 when every required field is filled and every text read.
   int INCOMPLETE(bool skip_disabled = true);
   // Remembers a value for the form (the wizard page the form registered).
   void REGISTERWIZARD(long value) { wizard_ = value; }
@@ -41,6 +43,7 @@ class REQFLDCLASS {
   struct Field {
     int control = 0;
     std::string prompt, message, tip, field_name;
+    bool required = true;  // listed by INIT only to refuse a date or time it cannot read
   };
   const Field* Find(int control) const;
 

@@ -69,8 +69,6 @@ Level UserTaskForm::Init() {
     default:
       break;  // "View User Schedule Details", "Delete User Schedule Details"
   }
-  Required.ADDFIELD(date_, "US:DATE", "", "", "Next Date to Perform Task", true);
-  Required.ADDFIELD(time_, "US:TIME", "", "", "Next Time to Perform Task", true);
   ColourTabs();
   return Level_Benign;
 }

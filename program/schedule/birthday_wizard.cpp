@@ -23,6 +23,7 @@
 #include "program/windows/window_procedure_scope.h"
 #include "program/windows/wizard_buttons.h"
 #include "program/windows/wizard_manager.h"
+#include "runtime/entry_reading.h"
 #include "runtime/events.h"
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"
@@ -163,11 +164,8 @@ Level BirthdayWizard::Init() {
   Open();
   tabs_.INIT(w, -1, -1, 0, 0, 1, -1, kOtherTabColour);
   required_.INIT(w, "Missing Information", "@PROMPT must be entered.");
-  required_.ADDFIELD(name_entry_, "BName", "", "", "Birthday celebrant's name", true);
-  required_.ADDFIELD(description_, "SCH:Description", "", "", "Description", true);
-  required_.ADDFIELD(message_, "SCH:Message", "", "", "Message", true);
-  // Demanded only while the alarm is on: the entry is greyed otherwise.
-  required_.ADDFIELD(alarm_file_, "SCH:AlarmFile", "", "", "Alarm File", true);
+  // Each required field is named by its prompt, as the user sees it. The alarm file is demanded
+  // only while the alarm is on: the entry is greyed otherwise.
   WarningControls();
   AlarmControls();
   ShowPage(kBirthdate);
@@ -208,8 +206,12 @@ bool BirthdayWizard::BuildTask() {
   if (date_ == 0) {
     ShowPage(kBirthdate);
     window().Select(date_entry_);
-    MESSAGE("Exact birthdate or next birthday must be entered.", "Missing Information",
-            MessageIcon::Exclamation);
+    const Control& entry = window()[date_entry_];
+    // A date typed that could not be read stays shown, and the message says how to type it.
+    MESSAGE(entry.Unreadable() ? UnreadableEntryMessage("Exact birthdate or next birthday",
+                                                        entry.Get(Prop::Picture))
+                               : "Exact birthdate or next birthday must be entered.",
+            "Missing Information", MessageIcon::Exclamation);
     return false;
   }
   BuildTexts();

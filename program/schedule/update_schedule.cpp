@@ -112,14 +112,8 @@ Level TaskForm::Init() {
     w[users_list_].Enable();
     w[task_users_list_].Enable();
   }
-  Required.ADDFIELD(special_date_, "SCH:Date", "", "", "Next Date to Perform Task", true);
-  Required.ADDFIELD(special_time_, "SCH:Time", "", "", "Next Time to Perform Task", true);
-  Required.ADDFIELD(basics_message_, "SCH:Message", "", "", "Message to display", true);
-  Required.ADDFIELD(message_, "SCH:Message", "", "", "Message to display", true);
-  Required.ADDFIELD(every_, "SCH:Every", "", "", "Repeat Task Every...", true);
-  Required.ADDFIELD(start_date_, "SCH:Date", "", "", "Next Date to Perform Task", true);
-  Required.ADDFIELD(start_time_, "SCH:Time", "", "", "Next Time to Perform Task", true);
-  Required.ADDFIELD(wav_, "SCH:AlarmFile", "", "", "WAV file to play as an alarm", true);
+  // The required fields were listed as the window opened, each named by its prompt as the user
+  // sees it ("Start", "Time").
   // The pager starts on the first tab shown.
   ShowTabs();
   tabs_.INIT(w, -1, -1, 0, 0, 1, -1, kOtherTabColour);

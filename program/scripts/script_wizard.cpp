@@ -67,10 +67,7 @@ Level ScriptWizard::Init() {
   tabs_.INIT(w, -1, -1, 0, 0, 1, -1, kOtherTabColour);
   tabs_.COLOURTABS();
   required_.INIT(w, "Missing Information", "@PROMPT must be entered.");
-  required_.ADDFIELD(every_, "SCH:Every", "", "", "Every", true);
-  required_.ADDFIELD(date_, "SCH:Date", "", "", "Next Date to Perform Task", true);
-  required_.ADDFIELD(time_, "SCH:Time", "", "", "Next Time to Perform Task", true);
-  required_.ADDFIELD(alarm_file_, "SCH:AlarmFile", "", "", "Alarm File", true);
+  // Each required field is named by its prompt, as the user sees it.
   TOKENQUEUE.Free();  // every template question is asked afresh
 
   if (Request == InsertRecord) {
@@ -269,7 +266,10 @@ Level ScriptWizard::TakeCompleted() {
     PostClose();
     return Level_Notify;
   }
-  if (required_.INCOMPLETE() != 0) return Level_Notify;
+  if (required_.INCOMPLETE() != 0) {
+    FollowShownPage();
+    return Level_Notify;
+  }
   // A hot key's task has no schedule; any other is new and must not run at once for a moment
   // that has passed.
   if (!hot_key_ && !SettlePastStart(false)) {

@@ -53,6 +53,7 @@ class ScriptWizard final : public WizardManager {
   void FillCategories();
   void ShowPage(int page);
   void Back();
+  void FollowShownPage();
   void Next();
   void LayOutSchedule();
   void MonthEndRule();

@@ -99,6 +99,11 @@ void ScriptWizard::BuildWhenPage(Control& sheet) {
   offset_ = offset.Entry(SCH.Offset, "@n-2b");
   tips_ = offset.Button("&Tips");
   except_ = every.Button("E&xcept");
+  // The rows a schedule type does not read are hidden but keep their room, so that the date and
+  // time below them stay where they are while the user picks a type.
+  for (int control : {ordinals_, days_, every_prompt_, every_, every_type_, repeat_, offset_prompt_,
+                      offset_, tips_, except_})
+    window()[control].KeepPlace();
   // "&Next" is the button's key on this page, so the date takes its "D".
   when.Prompt("Next &Date to Perform Task:");
   Control& date = when.Row();
@@ -198,6 +203,19 @@ void ScriptWizard::Next() {
     default:
       break;
   }
+}
+
+// The page a field check showed (its field named and in sight) becomes the wizard's page, with
+// Back, Next and OK as paging there would have left them.
+void ScriptWizard::FollowShownPage() {
+  Window& w = window();
+  const int page = static_cast<int>(w[sheet_].Choice());
+  if (page == page_ || hot_key_ || page < kCommand || page > kAdvanced) return;
+  ShowPage(page);
+  w[back_].Enable(page > kCommand);
+  w[next_].Enable(page < kAdvanced);
+  w[OkControl].Enable(page == kAdvanced && !view_);
+  w[page == kAdvanced ? OkControl : next_].Default();
 }
 
 void ScriptWizard::Back() {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "runtime/entry_reading.h"
 #include "runtime/event_queue.h"
 #include "runtime/events.h"
 #include "runtime/pictures.h"
@@ -235,7 +236,16 @@ void Control::Display() {
     case ControlType::Spin:
     case ControlType::String:
     case ControlType::Combo:
-      if (use_.bound()) Set(Prop::Value, FORMAT(use_.Get(), picture));
+      if (use_.bound()) {
+        const std::string value = use_.Get();
+        if (unreadable_ && value == unread_value_) {
+          ShowDateReading();
+          break;  // the typed text stays for the user to mend
+        }
+        unreadable_ = false;
+        Set(Prop::Value, FORMAT(value, picture));
+        ShowDateReading();
+      }
       if (type_ == ControlType::Combo) Set(Prop::Selected, ChoiceOf(use_.Get()));
       break;
     case ControlType::Check:
@@ -269,9 +279,15 @@ void Control::Update() {
     case ControlType::Entry:
     case ControlType::Text:
     case ControlType::Spin:
-    case ControlType::Combo:
-      use_.Set(DEFORMAT(Get(Prop::Value), Get(Prop::Picture)));
+    case ControlType::Combo: {
+      const std::string text = Get(Prop::Value);
+      const std::string picture = Get(Prop::Picture);
+      use_.Set(DEFORMAT(text, picture));
+      unreadable_ = !PictureReads(text, picture);
+      if (unreadable_) unread_value_ = use_.Get();
+      ShowDateReading();
       break;
+    }
     case ControlType::Check:
       use_.Set(Is(Prop::Value) ? Get(Prop::TrueValue) : Get(Prop::FalseValue));
       break;
@@ -285,6 +301,25 @@ void Control::Update() {
     default:
       break;
   }
+}
+
+Control& Control::Tip(std::string_view tip) {
+  own_tip_ = tip;
+  Set(Prop::Tip, tip);
+  ShowDateReading();
+  return *this;
+}
+
+// A date entry's tip names the order its picture reads numbers in and, once a date is read, that
+// date in words: a day and month taken the wrong way round show at once.
+void Control::ShowDateReading() {
+  if (type_ != ControlType::Entry && type_ != ControlType::Combo) return;
+  const std::string& picture = props_.View(Prop::Picture);
+  const std::int32_t date =
+      use_.bound() && !unreadable_ ? static_cast<std::int32_t>(TextToNumber(use_.Get())) : 0;
+  const std::string reading = DateEntryTip(date, picture);
+  if (reading.empty()) return;
+  Set(Prop::Tip, own_tip_.empty() ? reading : own_tip_ + "\n" + reading);
 }
 
 void Control::Choose(long choice) {

@@ -127,7 +127,8 @@ class Control : public ControlMaker {
   // The usual properties by name.
   std::string TextValue() const { return Get(Prop::Text); }
   Control& SetText(std::string_view text) { return Set(Prop::Text, text); }
-  Control& Tip(std::string_view tip) { return Set(Prop::Tip, tip); }
+  // A date entry's tip goes on with the date read and the order it reads numbers in.
+  Control& Tip(std::string_view tip);
   Control& Icon(std::string_view icon) { return Set(Prop::Icon, icon); }
   Control& Key(std::string_view key) { return Set(Prop::Key, key); }
   Control& Hide(bool hide = true) { return Set(Prop::Hide, hide); }
@@ -156,8 +157,12 @@ class Control : public ControlMaker {
   bool Enabled() const;
 
   // Screen and variable: Display shows the use-variable, Update stores what is shown into it.
+  // A typed text that a date or time picture cannot read is stored as no date or no time but
+  // stays shown, so the user sees what was typed, until the program stores another value.
   void Display();
   void Update();
+  // The shown text is one its picture cannot read (a form refuses it like an empty one).
+  bool Unreadable() const { return unreadable_; }
 
   // Chosen item, row or tab (from 1; 0 none) of a list, drop list, combo, option or sheet.
   long Choice() const { return GetNumber(Prop::Selected); }
@@ -227,6 +232,10 @@ class Control : public ControlMaker {
   std::vector<std::string> item_values_;              // what choosing each stores
   std::vector<long> item_swatches_;                   // colour sample beside each, -1 none
   std::shared_ptr<const std::vector<ListRow>> rows_;  // never null; until rendered, no rows
+  std::string own_tip_;       // the tip the form gave, before a date entry's reading is added
+  bool unreadable_ = false;   // the shown text is kept: its picture could not read it
+  std::string unread_value_;  // what Update stored for it; another value is shown again
+  void ShowDateReading();
 };
 
 }  // namespace vx

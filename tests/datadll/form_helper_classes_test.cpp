@@ -11,6 +11,7 @@
 #include "datadll/utility/form_wizard_class.h"
 #include "datadll/utility/req_fld_class.h"
 #include "framework/window_manager.h"
+#include "runtime/dates.h"
 #include "runtime/fixed_string.h"
 #include "runtime/system_properties.h"
 #include "runtime/window/window.h"
@@ -65,6 +66,52 @@ TEST(REQFLDCLASS, NamesTheFirstEmptyRequiredFieldThatCanBeSeen) {
   all_tokens.INIT(window, "X", "@prompt|@Msg|@TIP|@field");
   all_tokens.ADDFIELD(name_entry, "CUS:Name", "The name", "Needed", "Name", true);
   EXPECT_EQ(all_tokens.MessageFor(name_entry), "\"Name\"|Needed|The name|\"CUS:Name\"");
+}
+
+// A date or time typed so that its picture cannot read it would be stored as nothing: it is
+// refused like an empty field, required or not, with the way to type it; the field's page is
+// shown and the field takes the cursor.
+TEST(REQFLDCLASS, ATextItsPictureCannotReadIsRefusedOnItsOwnPage) {
+  std::int32_t start = DATE(3, 14, 2027), time = MakeTime(9, 30), warning = 0;
+  String<20> name = "Ann";
+  Window window("Form");
+  Control& sheet = window.Sheet();
+  Control& first = sheet.Tab("First");
+  first.Prompt("&Name:");
+  first.Entry(name, "@s20").Required();
+  Control& second = sheet.Tab("Second");
+  second.Prompt("&Start:");
+  const int start_entry = second.Entry(start, "@D6b").Required();
+  second.Prompt("&Time:");
+  const int time_entry = second.Entry(time, "@T7b").Required();
+  second.Prompt("&Warning:");
+  const int warning_entry = second.Entry(warning, "@D6b");  // may stay empty
+  window.Display();
+  sheet.Choose(1);
+  REQFLDCLASS required;
+  required.INIT(window, "Missing Information", "@PROMPT must be entered.");
+  EXPECT_EQ(required.INCOMPLETE(), 0);
+
+  const auto type = [&](int control, const char* text) {
+    window[control].Value(text);
+    window[control].Update();
+  };
+  type(time_entry, "14/03/2027");  // a date typed where the time is
+  EXPECT_EQ(time, 0);
+  EXPECT_EQ(required.INCOMPLETE(), time_entry);
+  EXPECT_EQ(sheet.Choice(), 2) << "its page is shown";
+  EXPECT_EQ(window.Get(Prop::Focus), std::to_string(time_entry));
+  type(time_entry, "21:30");
+  EXPECT_EQ(required.INCOMPLETE(), 0);
+
+  type(warning_entry, "31/02/2027");
+  sheet.Choose(1);
+  EXPECT_EQ(required.INCOMPLETE(), warning_entry) << "refused though the field may be empty";
+  EXPECT_EQ(sheet.Choice(), 2);
+  type(warning_entry, "");
+  type(start_entry, "2027-03-15");
+  EXPECT_EQ(start, DATE(3, 15, 2027));
+  EXPECT_EQ(required.INCOMPLETE(), 0);
 }
 
 TEST(REQFLDCLASS, AFieldFoundOnTheFormCarriesItsMessageAndItsDictionaryName) {

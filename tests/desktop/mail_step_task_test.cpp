@@ -187,9 +187,9 @@ TEST_F(MailStepTaskTest, AttachmentsThatAreNotFilesFailTheirMailsAndTheNextTaskS
   ASSERT_EQ(mails.size(), 1U) << log;
   EXPECT_EQ(mails[0].Header("subject"), "Later");
   for (const std::string& failed :
-       {"the attachment is a folder, not a file: " + folder,
-        std::string("the attachment is a device, not a file: /dev/zero"),
-        "the attachment is a pipe (FIFO), not a file: " + pipe}) {
+       {"An attachment cannot be read " + folder + " is a folder, not a file",
+        std::string("An attachment cannot be read /dev/zero is a device, not a file"),
+        "An attachment cannot be read " + pipe + " is a pipe (FIFO), not a file"}) {
     EXPECT_NE(log.find(failed), std::string::npos) << failed << "\n" << log;
   }
 }

@@ -165,8 +165,8 @@ TEST_F(UserWindowsTest, TheUsersCopyOfATaskIsEditedByItsForm) {
   EXPECT_EQ(form.Control("Advance warning").Value(), "") << "no date shows as none";
   EXPECT_EQ(form.Control("Last performed").Value(), "");
   form.Control("Start").Type("");
-  form.Control("OK").Press();  // the date is required
-  EXPECT_EQ(ui_.WaitMessage(BUTTON_OK).text, "\"Next Date to Perform Task\" must be entered.");
+  form.Control("OK").Press();                                                // the date is required
+  EXPECT_EQ(ui_.WaitMessage(BUTTON_OK).text, "\"Start\" must be entered.");  // as its prompt reads
   EXPECT_TRUE(form.Open());
   form.Control("Start").Type(Shown(DATE(7, 9, 2026)));
   form.Control("Time").Type("18:30");

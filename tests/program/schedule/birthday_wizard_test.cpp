@@ -256,7 +256,7 @@ TEST_F(BirthdayWizardTest, TheAlarmSoundIsRememberedInTheProgramIniAndListedInEi
   w.Control("&OK").Press();
   const SeenRequest missing = ui_.WaitMessage(BUTTON_OK);
   EXPECT_EQ(missing.caption, "Missing Information");
-  EXPECT_EQ(missing.text, "\"Alarm File\" must be entered.");
+  EXPECT_EQ(missing.text, "\"WAV File to Play\" must be entered.");  // as its prompt reads
 
   const std::string chosen = (root() / "sounds" / "ring.WAV").string();
   ui_.AnswerFile(chosen);
@@ -300,7 +300,7 @@ TEST_F(BirthdayWizardTest, MissingFieldsAndTheLockedSystemKeepTheTaskFromBeingSt
   w.Control("&Message:").Type("");
   w.Control("&OK").Press();
   missing = ui_.WaitMessage(BUTTON_OK);
-  EXPECT_EQ(missing.text, "\"Birthday celebrant's name\" must be entered.");
+  EXPECT_EQ(missing.text, "\"Who\" must be entered.");
   ui_.WaitUntil([&] { return Page(w) == 1; }, "the name's page");
   w.Control("&Who:").Type("Ann");
   w.Control("&Next").Press();  // builds the texts again
@@ -325,6 +325,47 @@ TEST_F(BirthdayWizardTest, MissingFieldsAndTheLockedSystemKeepTheTaskFromBeingSt
   EXPECT_FALSE(ui_.HasWindow(kTitle));
   EXPECT_EQ(StoredTasks().size(), 1u) << "refused: nothing reserved";
   SYSLOCK = 0;
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// "05/03/1985" is read in the order of the user's date format, month first by default: the tip
+// of the birthdate says it was read as 3 May, so a misreading is seen at once. A date typed the
+// other way round ("13/05/1985") cannot be read: it stays as typed, and Next refuses it with the
+// order to type it in; "1985-05-13" is read whatever the format.
+TEST_F(BirthdayWizardTest, TheBirthdateSaysHowItWasReadAndAnUnreadableOneIsKept) {
+  ui_.Start([] { Wizard_NewBirthdays(); });
+  DriverWindow w = ui_.WaitWindow(kTitle);
+  w.Control("&Who:").Type("Ann");
+  DriverControl date = w.Control("&Exact birthdate or next birthday:");
+  EXPECT_NE(date.Get(Prop::Tip).find("month/day/year"), std::string::npos) << date.Get(Prop::Tip);
+  date.Type("05/03/1985");
+  EXPECT_NE(date.Get(Prop::Tip).find("Read as Friday 3 May 1985."), std::string::npos)
+      << date.Get(Prop::Tip);
+
+  date.Type("13/05/1985");
+  EXPECT_EQ(date.Value(), "13/05/1985") << "kept as typed, never erased";
+  ui_.AnswerMessage(BUTTON_OK);
+  w.Control("&Next").Press();
+  ASSERT_FALSE(ui_.Messages().empty());
+  EXPECT_EQ(ui_.Messages().back().text,
+            "\"Exact birthdate or next birthday\" cannot be read as a date. Type it "
+            "month/day/year, as MAR 14,2027, or year-month-day, as 2027-03-14.");
+  EXPECT_EQ(Page(w), 1);
+  EXPECT_EQ(w.Get(Prop::Focus), std::to_string(date.Number()));
+  EXPECT_EQ(date.Value(), "13/05/1985");
+
+  date.Type("1985-05-13");
+  EXPECT_NE(date.Get(Prop::Tip).find("Read as Monday 13 May 1985."), std::string::npos);
+  w.Control("&Next").Press();
+  EXPECT_EQ(Page(w), 2);
+  w.Control("Cancel").Press();
+  ui_.WaitClosed(w);
+  ui_.Finish();
 }
 
 }  // namespace

@@ -586,7 +586,7 @@ TEST_F(UpdateScheduleTest, TheMessageWizardAsksForTheMessageFirstAndPagesOn) {
   const std::vector<SeenRequest> boxes = ui_.Messages();
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().caption, "Missing Information");
-  EXPECT_EQ(boxes.back().text, "\"Message to display\" must be entered.");
+  EXPECT_EQ(boxes.back().text, "\"Message\" must be entered.");  // as its prompt reads
   Field(w, "Message").Type("Stretch your legs");
   w.Control("OK").Press();
   Finish(w);
@@ -1147,6 +1147,63 @@ TEST_F(TaskFormRulesTest, EndAndWarningMomentsAreCheckedAgainstTheStart) {
   EXPECT_FALSE(WarningAfterTask(t));
   t.AdvanceWarnTime = MakeTime(10, 30);
   EXPECT_TRUE(WarningAfterTask(t));
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// With the date format set day first, "15/03/2027" is read as the 15th of March, and "2027-03-15"
+// whatever the format; the tip says which date was read, in words. A date typed the other way
+// round cannot be read: it stays as typed, and OK refuses it by the prompt the user sees with
+// the order to type it in, on the Scheduling tab with the cursor in it.
+TEST_F(UpdateScheduleTest, StartDatesAreReadInTheChosenOrderAndAnUnreadableOneIsKeptAndRefused) {
+  struct KeptFormat {
+    std::string format{GLO_DATEFORMAT.view()};
+    ~KeptFormat() { GLO_DATEFORMAT = format; }
+  } kept;
+  GLO_DATEFORMAT = "d6";
+  DriverWindow w = Open("New Task");
+  Field(w, "Message").Type("Water the plants");
+  DriverControl scheduling = Tab(w, "Scheduling");
+  scheduling.Press();
+  const DriverControl sheet = w.ControlNumber(scheduling.Container());
+  const long scheduling_page = sheet.Choice();
+  w.Control("Perform").Choose("Once");
+  DriverControl start = w.Control("&Start:");
+  start.Type("15/03/2027");
+  EXPECT_EQ(start.Value(), "15/03/2027");
+  EXPECT_NE(start.Get(Prop::Tip).find("Read as Monday 15 March 2027."), std::string::npos)
+      << start.Get(Prop::Tip);
+  EXPECT_NE(start.Get(Prop::Tip).find("day/month/year"), std::string::npos);
+  start.Type("2027-03-16");
+  EXPECT_EQ(start.Value(), "16/03/2027");
+  StartTime(w).Type("10:00");
+
+  start.Type("03/17/2027");
+  EXPECT_EQ(start.Value(), "03/17/2027") << "kept as typed, never erased";
+  EXPECT_EQ(start.Get(Prop::Tip).find("Read as"), std::string::npos);
+  Tab(w, "Task Basics").Press();
+  ui_.AnswerMessage(BUTTON_OK);
+  w.Control("OK").Press();
+  ASSERT_TRUE(w.Open());
+  ASSERT_FALSE(ui_.Messages().empty());
+  EXPECT_EQ(ui_.Messages().back().caption, "Missing Information");
+  EXPECT_EQ(ui_.Messages().back().text,
+            "\"Start\" cannot be read as a date. Type it day/month/year, as 14/03/2027, or "
+            "year-month-day, as 2027-03-14.");
+  EXPECT_EQ(sheet.Choice(), scheduling_page);
+  EXPECT_EQ(w.Get(Prop::Focus), std::to_string(start.Number()));
+  EXPECT_TRUE(StoredTasks().empty() || StoredTasks().at(0).Disabled == 1);
+
+  start.Type("17/03/2027");
+  w.Control("OK").Press();
+  Finish(w);
+  const SCHEDULE_RECORD t = StoredTasks().at(0);
+  EXPECT_EQ(t.Date, DATE(3, 17, 2027));
+  EXPECT_EQ(t.Time, MakeTime(10, 0));
 }
 
 }  // namespace

@@ -18,11 +18,13 @@
 #include "datadll/dictionary/scripting_table.h"
 #include "datadll/dictionary/table_managers.h"
 #include "framework/request_globals.h"
+#include "program/common/main_procedures.h"
 #include "program/due_tasks/program_schedule_services.h"
 #include "program/hot_keys/hot_key_windows.h"
 #include "program/recurrence/schedule_services.h"
 #include "program/schedule/update_schedule.h"
 #include "program/script_engine/script_tables.h"
+#include "program/shell/register_program_windows.h"
 #include "runtime/dates.h"
 #include "runtime/ini_file.h"
 #include "runtime/threads.h"
@@ -412,6 +414,77 @@ TEST_F(ScriptWizardTest, TheHotKeyEditorBuildsItsTaskWithStepsAndACategory) {
   EXPECT_EQ(HOT.Description.str(), "Ctrl-Shift-T");
   EXPECT_EQ(HOT.QuickText.str(), "Ctrl-Shift-T");
   ACCESS_SYSHOTKEYS->Close();
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// Choosing "Once" hides the rows of the Every group, but each keeps its room: the date and time
+// stay where the pointer left them. A date typed where the time is cannot be read: OK refuses it
+// as the time's own prompt reads, shows the When page with the cursor in the time, keeps what
+// was typed, and stores nothing that could run at once.
+TEST_F(ScriptWizardTest, OnceMovesNoFieldAndAnUnreadableTimeIsRefusedOnItsPage) {
+  RegisterProgramWindows();
+  const std::function<void()> wizard = MainProcedure("Wizard:Script");
+  ASSERT_TRUE(static_cast<bool>(wizard));
+  ui_.Start(wizard);
+  DriverWindow w = ui_.WaitWindow("New Script Task Wizard");
+  AddWaitStep(w, 1);
+  w.Control("&Next").Press();
+  const DriverControl date = w.Control("Next &Date to Perform Task:");
+  DriverControl time = w.Control("&Time:");
+  const DriverControl date_row = w.ControlNumber(date.Container());
+  const int date_place = date_row.Row(), time_place = time.Row();
+  DriverControl type = w.Control("Schedule &Type");
+  for (const char* kind : {"Once", "Monthly", "Every...", "Day of Month", "Once"}) {
+    SCOPED_TRACE(kind);
+    type.Choose(kind);
+    EXPECT_EQ(date_row.Row(), date_place);
+    EXPECT_EQ(time.Row(), time_place);
+    // The rows of the Every group: a prompt, the weekdays' row, the offset's, a button.
+    for (const char* hidden : {"Every:", "Sunday", "Days to Offset:", "E&xcept"}) {
+      DriverControl c = w.Control(hidden);
+      if (c.Get(Prop::Hide) != "1") c = w.ControlNumber(c.Container());
+      if (c.Get(Prop::Hide) == "1") {
+        EXPECT_EQ(c.Get(Prop::KeepPlace), "1") << hidden;
+      }
+    }
+  }
+  const std::string shown_date = date.Value();
+  time.Type("14/03/2027");
+  EXPECT_EQ(time.Value(), "14/03/2027") << "kept as typed, never erased";
+  w.Control("&Next").Press();
+  w.Control("&Next").Press();
+  ui_.AnswerMessage(BUTTON_OK);
+  w.Control("&OK").Press();
+  ASSERT_FALSE(ui_.Messages().empty());
+  const SeenRequest refused = ui_.Messages().back();
+  EXPECT_EQ(refused.caption, "Missing Information");
+  EXPECT_EQ(refused.text,
+            "\"Time\" cannot be read as a time. Type hours and minutes, as 9:30, 21:30 or 9:30PM.");
+  ASSERT_TRUE(w.Open());
+  EXPECT_EQ(w.ControlNumber(1).Choice(), 2) << "the When page is shown";
+  EXPECT_EQ(w.Get(Prop::Focus), std::to_string(time.Number()));
+  EXPECT_FALSE(w.Control("&Next").Disabled());
+  EXPECT_TRUE(w.Control("&OK").Disabled());
+  EXPECT_EQ(time.Value(), "14/03/2027");
+  EXPECT_EQ(date.Value(), shown_date);
+  EXPECT_EQ(StoredTasks().at(0).Disabled, 1) << "only the reserved record is stored";
+
+  time.Type("23:45");
+  w.Control("&Next").Press();
+  w.Control("&Next").Press();
+  w.Control("&OK").Press();
+  ui_.WaitClosed(w);
+  ui_.Finish();
+  const SCHEDULE_RECORD t = StoredTasks().at(0);
+  EXPECT_EQ(t.ScheduleType.str(), "Once");
+  EXPECT_EQ(t.Time, MakeTime(23, 45));
+  EXPECT_EQ(t.Disabled, 0);
+  RegisterMainProcedure("Wizard:Script", {});
 }
 
 }  // namespace
