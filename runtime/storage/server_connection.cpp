@@ -477,6 +477,23 @@ std::string ReachServer(const ServerSettings& settings) {
   return reason;
 }
 
+bool LogInRefused(std::string_view reason) {
+  // A connection the server refuses gives no SQLSTATE: the server's and libpq's words tell.
+  constexpr std::string_view kRefusals[] = {
+      "authentication failed",       // password, scram, peer, ident ...
+      "no password supplied",        // the server asks for one and none is known
+      "no pg_hba.conf entry",        // the server's rules turn this log-in away
+      "is not permitted to log in",  // a role without LOGIN
+      "permission denied for database",
+  };
+  for (std::string_view refusal : kRefusals) {
+    if (reason.find(refusal) != std::string_view::npos) return true;
+  }
+  const std::size_t role = reason.find("role \"");
+  return role != std::string_view::npos &&
+         reason.find("does not exist", role) != std::string_view::npos;
+}
+
 ServerConnection& ThreadServerConnection(const ServerSettings& settings, std::uint64_t store_id) {
   auto& slot = ThreadConnections()[store_id];
   if (!slot) slot = std::make_unique<ServerConnection>(settings, store_id);
