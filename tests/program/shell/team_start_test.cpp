@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "datadll/dictionary/configuration_table.h"
 #include "datadll/dictionary/globals.h"
+#include "datadll/dictionary/table_managers.h"
 #include "program/common/data_server.h"
 #include "program/common/program_registry.h"
 #include "program/common/program_services.h"
@@ -19,6 +21,7 @@
 #include "program/shell/team_database_notice.h"
 #include "program/tools/server_set_up.h"
 #include "runtime/events.h"
+#include "runtime/storage/errors.h"
 #include "runtime/storage/server_store.h"
 #include "runtime/storage/table_backend.h"
 #include "runtime/threads.h"
@@ -144,6 +147,24 @@ TEST_F(TeamStartTest, ATeamsDatabaseWithoutTheMarkIsSaidOnceWithoutHoldingTheTic
   storage::InstallTableStore(storage::MakeServerStore(cluster_->Settings(db_, ann_, "ann-pw")));
   EXPECT_TRUE(OnTeamDatabase());
   storage::InstallTableStore(nullptr);
+}
+
+// A write the server refuses a member is shown in the server's words, not as a bare code.
+TEST_F(TeamStartTest, AWriteTheServerRefusesShowsTheServersReason) {
+  ASSERT_TRUE(SetUpServerTables(cluster_->Settings(db_), team_).ok());
+  ASSERT_EQ(cluster_->Admin("REVOKE INSERT ON \"VX97!CF\" FROM " + team_, db_), "");
+  storage::InstallTableStore(storage::MakeServerStore(cluster_->Settings(db_, ann_, "ann-pw")));
+  ASSERT_EQ(ACCESS_CONFIGURATION->TryOpen(), 0) << FILEERROR();
+  CF = CONFIGURATION_RECORD{};
+  CF.DataType = "Refused";
+  CF.DataValue = "1";
+  EXPECT_NE(ACCESS_CONFIGURATION->Insert(), 0);
+  ACCESS_CONFIGURATION->Close();
+  storage::InstallTableStore(nullptr);
+  ASSERT_EQ(reporter_.shown.size(), 1u);
+  const std::string text = reporter_.shown[0].text;
+  EXPECT_NE(text.find("permission denied for table VX97!CF"), std::string::npos)
+      << reporter_.shown[0].caption << ": " << text;
 }
 
 }  // namespace
