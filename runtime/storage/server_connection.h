@@ -175,7 +175,9 @@ std::string ReachServer(const ServerSettings& settings);
 // Whether `reason` (as ReachServer gives it) is the server refusing the log-in itself: a wrong
 // or missing password, a role that does not exist or may not log in, a connection its rules
 // turn away. Trying again changes nothing until somebody acts, and servers that count failed
-// log-ins lock the account: such a refusal is not tried again by itself.
+// log-ins lock the account: such a refusal is not tried again by itself. Once the server
+// refused a log-in, no connection of the process logs in again (each fails at once with the
+// refusal's words, as a server away) until ReachServer, the explicit try, is called.
 bool LogInRefused(std::string_view reason);
 
 // FILEERRORCODE() of a failure because the server cannot be reached or the connection to it

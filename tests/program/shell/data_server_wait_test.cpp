@@ -11,7 +11,9 @@
 #include <thread>
 #include <utility>
 
+#include "runtime/storage/errors.h"
 #include "runtime/storage/server_connection.h"
+#include "runtime/storage/server_store.h"
 #include "support/local_pg_cluster.h"
 #include "support/test_driver.h"
 
@@ -137,6 +139,36 @@ TEST(DataServerWait, ARefusedLogInIsSaidOnceAndTriedAgainOnlyAtRetry) {
   EXPECT_TRUE(went_on);
   EXPECT_EQ(tries, 2);
   EXPECT_TRUE(ui.Messages().empty());
+  cluster->Admin("DROP ROLE IF EXISTS " + role);
+}
+
+// Once the server refused a log-in, no connection of the program logs in again by itself, however
+// many threads meet it: only the explicit try (the window's Retry) reaches the server.
+TEST(DataServerWait, AfterARefusedLogInNoConnectionLogsInAgainUntilAnExplicitTry) {
+  test::LocalPgCluster* cluster = test::LocalPgCluster::Get();
+  ASSERT_NE(cluster, nullptr);
+  const std::string role = test::LocalPgCluster::Name("latch_ann");
+  ASSERT_EQ(cluster->Admin("DROP ROLE IF EXISTS " + role + "; CREATE ROLE " + role +
+                           " LOGIN PASSWORD 'right-pw'"),
+            "");
+  const storage::ServerSettings settings = cluster->Settings("postgres", role, "given-pw");
+  {
+    storage::ServerConnection first(settings, 0);
+    EXPECT_NE(first.Ready({}), 0);
+    EXPECT_TRUE(storage::LogInRefused(FILEERROR())) << FILEERROR();
+    EXPECT_NE(storage::ServerAwayText(FILEERROR()).find("refused the log-in"), std::string::npos);
+  }
+  // The password given is the role's now: a connection still does not try it by itself.
+  ASSERT_EQ(cluster->Admin("ALTER ROLE " + role + " PASSWORD 'given-pw'"), "");
+  {
+    storage::ServerConnection again(settings, 0);
+    EXPECT_NE(again.Ready({}), 0) << "no log-in tried after a refusal";
+  }
+  EXPECT_EQ(storage::ReachServer(settings), "");
+  {
+    storage::ServerConnection after(settings, 0);
+    EXPECT_EQ(after.Ready({}), 0) << FILEERROR();
+  }
   cluster->Admin("DROP ROLE IF EXISTS " + role);
 }
 
