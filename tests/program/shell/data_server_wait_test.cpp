@@ -33,6 +33,12 @@ storage::ServerSettings Team() {
   return s;
 }
 
+// A log-in role whose password is "right-pw"; "" when made, else the server's refusal.
+std::string MakeRole(const test::LocalPgCluster& cluster, const std::string& role) {
+  return cluster.Admin("DROP ROLE IF EXISTS " + role + "; CREATE ROLE " + role +
+                       " LOGIN PASSWORD 'right-pw'");
+}
+
 TEST(DataServerWait, AServerThatAnswersShowsNothing) {
   TestDriver ui;
   bool went_on = false;
@@ -109,9 +115,7 @@ TEST(DataServerWait, ARefusedLogInIsSaidOnceAndTriedAgainOnlyAtRetry) {
   test::LocalPgCluster* cluster = test::LocalPgCluster::Get();
   ASSERT_NE(cluster, nullptr);
   const std::string role = test::LocalPgCluster::Name("wait_ann");
-  ASSERT_EQ(cluster->Admin("DROP ROLE IF EXISTS " + role + "; CREATE ROLE " + role +
-                           " LOGIN PASSWORD 'right-pw'"),
-            "");
+  ASSERT_EQ(MakeRole(*cluster, role), "");
   std::atomic<int> tries{0};
   std::atomic<bool> mended{false};
   const ServerProbe probe = [&](const storage::ServerSettings& s) {
@@ -148,9 +152,7 @@ TEST(DataServerWait, AfterARefusedLogInNoConnectionLogsInAgainUntilAnExplicitTry
   test::LocalPgCluster* cluster = test::LocalPgCluster::Get();
   ASSERT_NE(cluster, nullptr);
   const std::string role = test::LocalPgCluster::Name("latch_ann");
-  ASSERT_EQ(cluster->Admin("DROP ROLE IF EXISTS " + role + "; CREATE ROLE " + role +
-                           " LOGIN PASSWORD 'right-pw'"),
-            "");
+  ASSERT_EQ(MakeRole(*cluster, role), "");
   const storage::ServerSettings settings = cluster->Settings("postgres", role, "given-pw");
   {
     storage::ServerConnection first(settings, 0);
