@@ -85,7 +85,11 @@ int FileManager::Report(FileMessage message, int code, const std::string& key) c
   p.label = def_->label;
   p.key = key;
   p.code = code;
-  p.error_text = code == storage::kDriverError ? FILEERROR() : storage::ErrorText(code);
+  // A refusal the store explains in its own words ("permission denied for table ...") is shown
+  // in them: "Access Denied" alone does not say what was denied, nor to whom.
+  const bool own_words =
+      code == storage::kDriverError || (code == storage::kAccessDenied && !FILEERROR().empty());
+  p.error_text = own_words ? FILEERROR() : storage::ErrorText(code);
   if (code == storage::kDriverError) p.driver_code = FILEERRORCODE();
   const std::string error = p.error_text + " (" + std::to_string(code) + ")";
   switch (message) {

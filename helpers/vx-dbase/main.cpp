@@ -23,7 +23,9 @@
 // as the administrator: makes every table of the program on the server, owned by the
 // administrator, and grants ROLE (the role every member of the team is granted) what the
 // program needs of them and no more: reading and writing records, never making, changing or
-// dropping a table. Run again after an upgrade that adds tables. Exit status as above.
+// dropping a table; marks the database multi-user, so that every member's VX keeps its own
+// state of each task. Run again after an upgrade that adds tables, and after --to-server.
+// Exit status as above.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -91,8 +93,10 @@ int SetUpServer(const std::filesystem::path& data, const std::string& role) {
   for (const std::string& problem : report.problems)
     std::fprintf(stderr, "vx-dbase: %s\n", problem.c_str());
   if (report.ok())
-    std::printf("vx-dbase: %zu tables owned by you; %s may read and write their records\n",
-                report.tables, role.c_str());
+    std::printf(
+        "vx-dbase: %zu tables owned by you; %s may read and write their records; multi-user "
+        "mode is on for every member\n",
+        report.tables, role.c_str());
   return report.ok() ? 0 : 2;
 }
 

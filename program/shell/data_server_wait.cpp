@@ -51,24 +51,43 @@ class ServerTry {
 
 }  // namespace
 
+namespace {
+
+// What the window says of a try that failed for `reason`.
+std::string FirstText(const storage::ServerSettings& server, const std::string& reason) {
+  const std::string where =
+      "the tasks are kept on the database server (" + storage::DescribeServer(server) + ")";
+  if (storage::LogInRefused(reason)) {
+    return "Varnodex cannot start yet: " + where + ", which refused the log-in: " + reason +
+           "\n\nVarnodex does not try again by itself: a server that counts failed log-ins "
+           "would lock the account.  Mend the password (in ~/.pgpass or the data folder's "
+           "VXSERVER.INI) or the role, then press Retry; End closes Varnodex.";
+  }
+  return "Varnodex cannot start yet: " + where + ", which cannot be reached: " + reason +
+         "\n\nVarnodex waits for the server: it tries again every few seconds and starts by "
+         "itself as soon as the server answers.  Retry tries at once; End closes Varnodex "
+         "instead.";
+}
+
+}  // namespace
+
 bool WaitForDataServer(const storage::ServerSettings& server, const ServerProbe& probe) {
   const std::string first = probe(server);
   if (first.empty()) return true;
 
   // Before any table opens the scheduler has not started: say what the start waits for.
-  std::string text =
-      "Varnodex cannot start yet: the tasks are kept on the database server (" +
-      storage::DescribeServer(server) + "), which cannot be reached: " + first +
-      "\n\nVarnodex waits for the server: it tries again every few seconds and starts by "
-      "itself as soon as the server answers.  End closes Varnodex instead.";
+  std::string text = FirstText(server, first);
+  // A refused log-in is tried again only when the user asks (Retry).
+  bool refused = storage::LogInRefused(first);
   bool answered = false;
   int idle_ticks = 0;
   std::optional<ServerTry> trying;
 
-  Window window(storage::kServerAwayCaption);
+  Window window(refused ? kLogInRefusedCaption : storage::kServerAwayCaption);
   // A box's width: the server's reason, and the last try's below it, wrap in the text.
   std::string shown = text;
   window.Text(shown).ReadOnly().Set(Prop::Width, kTextWidth).Set(Prop::Height, kTextHeight);
+  Control& retry = window.Button("&Retry");
   Control& end = window.Button("&End");
   window.SetCancelButton(end);
 
@@ -76,6 +95,11 @@ bool WaitForDataServer(const storage::ServerSettings& server, const ServerProbe&
   const WindowProcedureScope scope("WaitForDataServer", manager);
   manager.CancelControl = end;
   manager.On(EVENT_OpenWindow, [&] { window.Timer(kLookTick); });
+  manager.OnAccepted(retry, [&] {
+    if (trying) return;  // a try is under way: its outcome comes by itself
+    idle_ticks = 0;
+    trying.emplace(server, probe);
+  });
   manager.On(EVENT_Timer, [&] {
     // The session ended meanwhile: the start goes no further, as at its other questions.
     if (StartUpSessionEnded()) {
@@ -84,7 +108,7 @@ bool WaitForDataServer(const storage::ServerSettings& server, const ServerProbe&
       return;
     }
     if (!trying) {
-      if (++idle_ticks >= kTicksBetweenTries) {
+      if (!refused && ++idle_ticks >= kTicksBetweenTries) {
         idle_ticks = 0;
         trying.emplace(server, probe);
       }
@@ -98,6 +122,12 @@ bool WaitForDataServer(const storage::ServerSettings& server, const ServerProbe&
       window.Timer(0);
       manager.PostClose();
       return;
+    }
+    // The server may be away now where it refused before, or the other way round.
+    if (storage::LogInRefused(*outcome) != refused) {
+      refused = !refused;
+      text = FirstText(server, *outcome);
+      window.Title(refused ? kLogInRefusedCaption : storage::kServerAwayCaption);
     }
     shown = text + "\n\nTried again at " + FORMAT(CLOCK(), "@T4") + ": " + *outcome;
     window.Display();

@@ -50,6 +50,7 @@
 #include "program/shell/named_data_folder.h"
 #include "program/shell/start_helper.h"
 #include "program/shell/start_up_session.h"
+#include "program/shell/team_database_notice.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/dates.h"
 #include "runtime/events.h"
@@ -225,6 +226,7 @@ void MainFrame::StartUpWork() {
   LoadSettings();
   // A failed commit stored none of them: the next start finds the database new again.
   if (one_commit) storage::COMMIT();
+  NoteTeamDatabaseMode();
   if (DEBUGMODE != 0) WriteLog("Debug", "Debugging Active");
 
   const std::pair<std::uint8_t, std::string_view> windows[] = {
@@ -439,6 +441,7 @@ Level MainFrame::TakeWindowEvent() {
       TimerTick();
       // Once the tick runs, so that nothing waits for the box.
       ShowNewDataFolderNotice();
+      ShowTeamDatabaseNotice();
       // Start-up is over once the tick runs: every library is loaded and bound, and what the
       // loader read to do it is read no more.
       if (!loader_tables_given_back_) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "datadll/dictionary/configuration_table.h"
 #include "datadll/dictionary/dictionary_tables.h"
 #include "datadll/dictionary/user_tables.h"
 #include "runtime/storage/errors.h"
@@ -37,6 +38,20 @@ std::string OwnAndGrantSql(const std::string& members) {
          "EXECUTE format('ALTER TABLE vx_tables OWNER TO %I', current_user); "
          "EXECUTE format('REVOKE ALL ON TABLE vx_tables FROM %I', r); "
          "EXECUTE format('GRANT SELECT ON TABLE vx_tables TO %I', r); END $$";
+}
+
+// Stores "MultiUser" = 1 in the settings table the whole team reads: every member's VX then
+// keeps its own state of each task and runs that member's occurrences alone. Set again at every
+// set-up, since a copy of a data folder's tables to the server brings the folder's settings.
+int MarkMultiUser(storage::TableBackend& settings) {
+  CF = CONFIGURATION_RECORD{};
+  CF.DataType = "MultiUser";
+  const int found = settings.Get(0);
+  if (found == 0 && CF.DataValue.clipped() == "1") return 0;
+  if (found != 0 && found != storage::kRecordNotFound) return found;
+  CF.DataType = "MultiUser";
+  CF.DataValue = "1";
+  return found == 0 ? settings.Put() : settings.Add();
 }
 
 }  // namespace
@@ -89,6 +104,8 @@ SetUpReport SetUpServerTables(const storage::ServerSettings& admin, const std::s
       if (FILEERRORCODE() == storage::kServerUnreachable) return report;
       continue;
     }
+    if (def == &CONFIGURATION_TABLE() && MarkMultiUser(table) != 0)
+      report.problems.push_back(def->label + ": multi-user mode could not be stored: " + Why());
     table.Close();
     ++report.tables;
   }

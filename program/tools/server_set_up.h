@@ -12,6 +12,9 @@
 // of each change committed to it (storage::ChangeNoticeSql), so that their task lists read it
 // again only when somebody else changed it; running the set-up again on a server set up by an
 // earlier version adds it.
+// The database is marked multi-user in the settings every member's VX reads ("MultiUser" = 1):
+// each member keeps their own state of every task, and a task of one member's runs on that
+// member's computer alone.
 // The members still read every record of the shared tables, the users' passwords and the lock
 // password among them (the program keeps them there).
 #pragma once

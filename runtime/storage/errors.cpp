@@ -56,7 +56,8 @@ void SetError(int code, const std::string& file, int driver_code, const std::str
   last.code = code;
   last.file = file;
   last.driver_code = code == kDriverError ? driver_code : 0;
-  last.driver_text = code == kDriverError ? driver_text : std::string();
+  // A refusal keeps the store's own words of what was refused ("permission denied for ...").
+  last.driver_text = code == kDriverError || code == kAccessDenied ? driver_text : std::string();
 }
 
 }  // namespace storage

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "platform/trimmed.h"
 #include "runtime/storage/errors.h"
@@ -35,6 +37,28 @@ std::string ServerText(const PqLibrary& pq, const ServerResult& result, PGconn* 
 
 // Set while the user has been told the server is away; a connection made clears it.
 std::atomic<bool> gServerAwayTold{false};
+
+// The server's words of the last log-in it refused, kept until an explicit try (ReachServer):
+// meanwhile no thread logs in again, so that a server counting failed log-ins does not lock
+// the account while the program's threads keep trying.
+struct RefusedLogIn {
+  std::mutex mutex;
+  std::string text;  // "" while no refusal is kept
+};
+RefusedLogIn& Refused() {
+  static RefusedLogIn refused;
+  return refused;
+}
+std::string KeptRefusal() {
+  RefusedLogIn& r = Refused();
+  const std::lock_guard<std::mutex> lock(r.mutex);
+  return r.text;
+}
+void KeepRefusal(std::string text) {
+  RefusedLogIn& r = Refused();
+  const std::lock_guard<std::mutex> lock(r.mutex);
+  r.text = std::move(text);
+}
 
 std::uint64_t NextConnectionSerial() {
   static std::atomic<std::uint64_t> last{0};
@@ -150,6 +174,10 @@ int ServerConnection::Ready(const std::string& name) {
       return kDriverError;
     }
   }
+  if (std::string refused = KeptRefusal(); !refused.empty()) {
+    SetError(kDriverError, name, kServerUnreachable, std::move(refused));
+    return kDriverError;
+  }
   const std::string timeout = std::to_string(settings_.connect_timeout_seconds);
   std::vector<const char*> keys, values;
   const auto add = [&](const char* key, const std::string& value) {
@@ -175,6 +203,7 @@ int ServerConnection::Ready(const std::string& name) {
     const std::string text = "cannot connect to the database server: " +
                              LibraryMessage(conn_ ? pq_->error_message(conn_) : "out of memory");
     Drop();
+    if (LogInRefused(text)) KeepRefusal(text);
     SetError(kDriverError, name, kServerUnreachable, text);
     return kDriverError;
   }
@@ -464,6 +493,8 @@ std::string ReachServer(const ServerSettings& settings) {
   const int driver_code = FILEERRORCODE();
   const std::string driver_text = FILEERROR();
   std::string reason;
+  // An explicit try reaches the server even after it refused a log-in; a refusal again is kept.
+  KeepRefusal({});
   {
     ServerConnection probe(settings, 0);
     if (probe.Ready({}) != kNoError) {
@@ -475,6 +506,23 @@ std::string ReachServer(const ServerSettings& settings) {
   }
   SetError(code, file, driver_code, driver_text);
   return reason;
+}
+
+bool LogInRefused(std::string_view reason) {
+  // A connection the server refuses gives no SQLSTATE: the server's and libpq's words tell.
+  constexpr std::string_view kRefusals[] = {
+      "authentication failed",       // password, scram, peer, ident ...
+      "no password supplied",        // the server asks for one and none is known
+      "no pg_hba.conf entry",        // the server's rules turn this log-in away
+      "is not permitted to log in",  // a role without LOGIN
+      "permission denied for database",
+  };
+  for (std::string_view refusal : kRefusals) {
+    if (reason.find(refusal) != std::string_view::npos) return true;
+  }
+  const std::size_t role = reason.find("role \"");
+  return role != std::string_view::npos &&
+         reason.find("does not exist", role) != std::string_view::npos;
 }
 
 ServerConnection& ThreadServerConnection(const ServerSettings& settings, std::uint64_t store_id) {

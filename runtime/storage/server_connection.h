@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -170,6 +171,14 @@ std::string DescribeServer(const ServerSettings& settings);
 // Connects to the server once and lets go: "" when it answered, else why not in the server's
 // (or libpq's) own words, as FILEERROR() gives them; the thread's error is left as it was.
 std::string ReachServer(const ServerSettings& settings);
+
+// Whether `reason` (as ReachServer gives it) is the server refusing the log-in itself: a wrong
+// or missing password, a role that does not exist or may not log in, a connection its rules
+// turn away. Trying again changes nothing until somebody acts, and servers that count failed
+// log-ins lock the account: such a refusal is not tried again by itself. Once the server
+// refused a log-in, no connection of the process logs in again (each fails at once with the
+// refusal's words, as a server away) until ReachServer, the explicit try, is called.
+bool LogInRefused(std::string_view reason);
 
 // FILEERRORCODE() of a failure because the server cannot be reached or the connection to it
 // was lost (SQLSTATE 08006 read as a number in base 36, as other server errors are).

@@ -60,8 +60,15 @@ std::string ServerAwayText(std::string reason) {
   if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
   while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
   const TableStore* store = InstalledTableStore();
-  return "The tasks are kept on " + (store ? store->Place() : std::string("a database server")) +
-         ", which cannot be reached: " + reason +
+  const std::string place = store ? store->Place() : std::string("a database server");
+  if (LogInRefused(reason)) {
+    return "The tasks are kept on " + place + ", which refused the log-in: " + reason +
+           ".\n\nVarnodex does not try again by itself, since a server that counts failed "
+           "log-ins would lock the account: the scheduler is inactive.  Mend the password (in "
+           "~/.pgpass or the data folder's VXSERVER.INI) or the role, then start Varnodex "
+           "again.";
+  }
+  return "The tasks are kept on " + place + ", which cannot be reached: " + reason +
          ".\n\nVarnodex waits for the server: the scheduler is inactive until it answers "
          "again, then goes on by itself, and tasks that fell due meanwhile are run as after "
          "any pause.  What could not be read or stored meanwhile can be done again then.";

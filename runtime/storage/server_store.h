@@ -28,7 +28,8 @@ std::string ServerTableName(const std::string& stored_name);
 
 // The one box of a server that cannot be reached (FirstWordOfServerAway): it names the
 // installed store's server and `reason`, the server's (or libpq's) own words, and says that the
-// program waits for the server and goes on when it answers.
+// program waits for the server and goes on when it answers; a log-in the server refused
+// (LogInRefused) is said as such, with what the user does about it.
 inline constexpr const char* kServerAwayCaption = "Database Server Not Reachable";
 std::string ServerAwayText(std::string reason);
 
