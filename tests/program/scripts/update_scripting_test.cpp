@@ -653,6 +653,7 @@ class QuietScriptFrame final : public ScriptFrame {
  public:
   void ShowTrayIcon(std::string_view) override {}
   void ShowTaskMessage(const TaskMessage&) override {}
+  void ShowNotice(const MessageBoxRequest&) override {}
 };
 
 // The window mode chosen where a user chooses it: the step list opened through the program's
