@@ -355,7 +355,8 @@ std::string AutoAssignText(int matched, const std::vector<CsvImportColumn>& colu
   const std::string of = " of the " + std::to_string(columns.size()) + " columns";
   std::string text = matched > 0
                          ? "Auto matched " + std::to_string(matched) + of + " by their headers"
-                         : "Auto found no header to match";
+                         : (filled == 0 ? "Auto found no header to match"
+                                        : "Auto found no further header to match");
   if (matched == 0 && filled == 0)
     return text + ": choose a column and a field and press Assign for each column to import.";
   if (static_cast<int>(filled) != matched)

@@ -75,6 +75,10 @@ TEST_F(CsvImportHeadersTest, HeadersAsPeopleTypeThemFindTheirFieldsAndTheRestAre
   EXPECT_EQ(AutoSays(window),
             "Auto matched 1 of the 11 columns by their headers; 9 of the 11 columns are assigned; "
             "left: Field_9 \"Birthday\", Field_11 \"\".");
+  window.Control("Auto").Press();
+  EXPECT_EQ(AutoSays(window),
+            "Auto found no further header to match; 9 of the 11 columns are assigned; left: "
+            "Field_9 \"Birthday\", Field_11 \"\".");
 
   window.Control("OK").Press();
   EXPECT_EQ(ui_.WaitMessage(BUTTON_OK).caption, "Import Completed");
