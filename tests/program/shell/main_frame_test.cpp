@@ -52,6 +52,7 @@
 #include "runtime/locale_formats.h"
 #include "runtime/pictures.h"
 #include "runtime/storage/file.h"
+#include "runtime/storage/stored_name.h"
 #include "runtime/threads.h"
 #include "runtime/window/window.h"
 #include "support/test_driver.h"
@@ -531,6 +532,37 @@ TEST_F(MainFrameTest, HelpsWebAndMailItemsOpenTheGuidesGettingHelpSection) {
   const std::string text((std::istreambuf_iterator<char>(guide)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("<h2 id=\"help\">Getting help</h2>"), std::string::npos);
   EXPECT_EQ(text.find("estrova"), std::string::npos) << "no maker's address";
+}
+
+// Every file the guide names is one the program makes or reads: in the data folder after a
+// session with logging on, or beside the program. PATHS.INI is the user's own, read at start.
+TEST_F(MainFrameTest, TheUsersGuideNamesOnlyFilesThatExist) {
+  RegisterProgramWindows();
+  DriverWindow frame = StartMain();
+  Locked([] { GLO_USELOG = 1; });
+  frame.Control("View Schedule").Press();
+  DriverWindow tasks = ui_.WaitWindow("Scheduled Tasks");
+  tasks.Move(10, 20, 700, 300);  // a list that has moved keeps its place
+  tasks.Close();
+  ui_.WaitClosed(tasks);
+  frame.Pick({"&File", "E&xit"});
+  ui_.Finish();
+  std::ifstream guide(UserGuidePath());
+  const std::string text((std::istreambuf_iterator<char>(guide)), std::istreambuf_iterator<char>());
+  int named = 0;
+  for (std::size_t at = text.find("<code>"); at != std::string::npos;
+       at = text.find("<code>", at + 1)) {
+    const std::size_t begin = at + 6;
+    const std::string name = text.substr(begin, text.find("</code>", begin) - begin);
+    if (name.find_first_of("/$ ") != std::string::npos || name.find('.') == std::string::npos)
+      continue;  // a folder, a variable or a command line
+    ++named;
+    if (name == "PATHS.INI") continue;
+    EXPECT_TRUE(std::filesystem::exists(storage::ResolveOnDisk(name)) ||
+                std::filesystem::exists(UserGuidePath().parent_path() / name))
+        << name;
+  }
+  EXPECT_GE(named, 5);
 }
 
 // F9 opens the bug report with nowhere to send it until the user types an address.
