@@ -7,7 +7,7 @@
 #   P/bin/varnodex                     starts VX on the user's data folder, named, so no question
 #                                      is asked on a first start from the menu
 #   P/share/applications/varnodex.desktop   the menu entry, naming P/bin/varnodex
-#   P/share/icons/hicolor/NxN/apps/varnodex.png   the program's picture at 16, 22 and 32 pixels
+#   P/share/icons/hicolor/NxN/apps/varnodex.png   the program's picture at 16 to 256 pixels
 # and lists every file in install_manifest.txt of the build folder.
 set(VX_INSTALL_FOLDER lib/varnodex)
 
@@ -25,6 +25,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/program/scripts/KEYCODES.TXT
 foreach(_size 16 22 32)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/${_size}/vx-tray.png
           DESTINATION share/icons/hicolor/${_size}x${_size}/apps RENAME varnodex.png)
+endforeach()
+# The larger sizes a launcher, a task bar and the menu ask for, drawn for each size.
+foreach(_size 24 48 64 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/app/${_size}/varnodex.png
+          DESTINATION share/icons/hicolor/${_size}x${_size}/apps)
 endforeach()
 
 # The link and the menu entry depend on the prefix given to `cmake --install`, so they are made

@@ -1,6 +1,8 @@
 #include "platform/user_folders.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 #include "platform/private_file.h"
@@ -16,7 +18,40 @@ std::filesystem::path XdgFolder(const char* variable, const char* fallback_below
   return base / fallback_below_home / "varnodex";
 }
 
+std::filesystem::path HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
+}
+
+// XDG_DOCUMENTS_DIR as the desktop's user-dirs.dirs gives it ("$HOME/Documents", a quoted
+// path), "$HOME" read as the home folder; empty when the file has no such line.
+std::string DocumentsLine() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::filesystem::path file =
+      (config && *config ? std::filesystem::path(config) : HomeFolder() / ".config") /
+      "user-dirs.dirs";
+  std::ifstream in(file);
+  constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=";
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with(kKey)) continue;
+    std::string value = line.substr(kKey.size());
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    if (value.starts_with("$HOME")) value = HomeFolder().string() + value.substr(5);
+    return value;
+  }
+  return {};
+}
+
 }  // namespace
+
+std::filesystem::path UserDocumentsFolder() {
+  const char* set = std::getenv("XDG_DOCUMENTS_DIR");
+  const std::string named = set && *set ? std::string(set) : DocumentsLine();
+  std::error_code ec;
+  if (!named.empty() && std::filesystem::is_directory(named, ec)) return named;
+  return HomeFolder();
+}
 
 std::filesystem::path UserConfigFolder() {
   std::filesystem::path folder = XdgFolder("XDG_CONFIG_HOME", ".config");

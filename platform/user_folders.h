@@ -17,4 +17,10 @@ std::filesystem::path DefaultDataFolder();
 // first use.
 std::filesystem::path UserCacheFolder();
 
+// The user's documents folder, where files the user keeps (PDFs, exports) are offered: the
+// desktop's XDG_DOCUMENTS_DIR ($XDG_DOCUMENTS_DIR, else its line in user-dirs.dirs of
+// $XDG_CONFIG_HOME or ~/.config, "$HOME" in it read as the home folder), when that is a folder;
+// else the home folder.
+std::filesystem::path UserDocumentsFolder();
+
 }  // namespace vx::platform

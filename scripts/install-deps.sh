@@ -11,6 +11,9 @@ packages=(
   xvfb xauth openbox trayer xdg-utils desktop-file-utils xclip
   # a real X program that names its process on its window, for the window-mode tests
   xterm
+  # driving and photographing the built program under Xvfb (xdotool, import), and redrawing
+  # the program's pictures (resources/icons/make-icons.sh)
+  xdotool x11-apps imagemagick librsvg2-bin tango-icon-theme
   python3-aiosmtpd python3-pyftpdlib
   poppler-utils fonts-liberation2
   # the CSV benchmark times the sqlite3 shell's own CSV export and import beside ours

@@ -132,6 +132,9 @@ int RunWithQt(int argc, char** argv, std::function<void()> main_procedure,
   if (!DisplayAvailable()) return RunHeadless(main_procedure, std::move(headless_note));
 
   QApplication app(argc, argv);
+  // The windows belong to the menu entry varnodex.desktop, whose StartupWMClass names the class
+  // Qt gives them (the program's file name, "VX"), so a task bar groups them under its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("varnodex"));
   // Qt's raster painter splits every fill taller than about a hundred lines among the threads
   // of the global pool, up to one per core, and each pooled thread then keeps its stack, its
   // malloc arena and a copy of every thread-local object for as long as it lives. The program's

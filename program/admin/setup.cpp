@@ -48,6 +48,11 @@ constexpr const char* kNoSixteenBitPrograms =
 constexpr const char* kMailHostTip =
     "host, host:port or smtps://host[:port]. STARTTLS is used whenever the server offers it. The "
     "log-in comes from ~/.netrc (owner-only, chmod 600) and is sent over TLS only.";
+// Said on the tab itself: the password is never kept in the settings, so a user looking for its
+// field must be told where it goes.
+constexpr const char* kMailLogInNote =
+    "The mail server's log-in goes in ~/.netrc, readable by you alone (chmod 600 ~/.netrc): "
+    "machine mail.example.com login ann password secret";
 constexpr const char* kDateFormatNotice =
     "Date format changes will not affect currently open windows.  You can close and re-open "
     "windows, or exit and "
@@ -171,6 +176,7 @@ void OptionsWindow::Build() {
   email.Entry(EMAIL_SENDER, "@s255");
   email.Prompt("SMTP mail host (mail.example.com:587 or smtps://mail.example.com):");
   email.Entry(EMAIL_HOST, "@s255").Tip(kMailHostTip);
+  email.String(kMailLogInNote);
   email.Prompt("News reply-to address (ann@example.com):");
   email.Entry(NEWS_SENDER, "@s255");
   email.Prompt("News host (news.example.com):");

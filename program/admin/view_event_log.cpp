@@ -20,7 +20,11 @@ constexpr std::string_view kLogFile = "VX98EVNT.LOG";
 void ViewAscii_Log() {
   if (GLO_USELOG == 0) {
     GLO_USELOG = 1;
-    WriteLog("Logging is not enabled in configuration.", "View Log - Logging disabled");
+    // Said where it is turned on, so the one line the viewer shows tells the user what to do.
+    WriteLog(
+        "Logging is not enabled: turn on \"Log events to ASCII text file\" on the History tab "
+        "of File > Options.",
+        "View Log - Logging disabled");
     GLO_USELOG = 0;
   }
   TextFileView view;

@@ -3,9 +3,9 @@
 
 namespace vx {
 
-// The window "Event Log". With logging off it first logs (once) that logging is not enabled,
-// so the viewer always has a line to show. A log file not written yet shows an empty log; one
-// that cannot be read is reported and the window closes at once.
+// The window "Event Log". With logging off it first logs (once) that logging is not enabled
+// and where it is turned on, so the viewer always has a line to show. A log file not written yet
+// shows an empty log; one that cannot be read is reported and the window closes at once.
 void ViewAscii_Log();
 
 }  // namespace vx

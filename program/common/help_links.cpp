@@ -1,5 +1,6 @@
 #include "program/common/help_links.h"
 
+#include <cctype>
 #include <chrono>
 #include <system_error>
 
@@ -45,16 +46,32 @@ std::filesystem::path UserGuidePath() {
   return platform::RunningProgramFolder() / std::string(kUserGuideName);
 }
 
-void OpenUserGuide() {
+std::string UserGuideLink(std::string_view section) {
+  const std::string path = UserGuidePath().string();
+  if (section.empty()) return path;
+  std::string link = "file://";
+  for (const char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) != 0 || std::string_view("/-._~").find(c) != std::string_view::npos) {
+      link += c;
+    } else {
+      constexpr const char* kHex = "0123456789ABCDEF";
+      link += {'%', kHex[u >> 4], kHex[u & 15]};
+    }
+  }
+  return link + "#" + std::string(section);
+}
+
+void OpenUserGuide(std::string_view section, std::string_view caption) {
   const std::filesystem::path guide = UserGuidePath();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(guide, ec)) {
     MESSAGE("The user's guide is not installed: " + guide.string() +
                 " was not found.\n\nInstall Varnodex again to restore it.",
-            "User's Guide", MessageIcon::Exclamation);
+            caption, MessageIcon::Exclamation);
     return;
   }
-  OpenHelpLink(guide.string(), "User's Guide");
+  OpenHelpLink(UserGuideLink(section), caption);
 }
 
 }  // namespace vx

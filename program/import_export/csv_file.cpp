@@ -12,6 +12,7 @@
 
 #include "platform/private_file.h"
 #include "platform/user_file.h"
+#include "platform/user_folders.h"
 #include "program/windows/small_dialog.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/csv.h"
@@ -116,10 +117,13 @@ std::string PictureKind(std::string_view picture) {
 
 bool CsvCreateExportFile(std::string name) {
   DropExportFile();
-  if (name.empty() &&
-      (!FILEDIALOG("Export File", name, "Export Files|*.CSV|All Files|*.*", FILE_Save) ||
-       name.empty())) {
-    return false;
+  if (name.empty()) {
+    // Offered in the user's documents folder, where the user keeps files, never the hidden
+    // data folder that is the current folder.
+    name = (platform::UserDocumentsFolder() / "Export.csv").string();
+    if (!FILEDIALOG("Export File", name, "Export Files|*.CSV|All Files|*.*", FILE_Save) ||
+        name.empty())
+      return false;
   }
   const std::filesystem::path target = std::filesystem::absolute(name);
   std::filesystem::path made;

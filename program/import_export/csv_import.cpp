@@ -1,6 +1,7 @@
 #include "program/import_export/csv_import.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -281,24 +282,92 @@ std::vector<CsvImportColumn> ReadImportColumns() {
   return columns;
 }
 
+namespace {
+
+// A header as people type it, for comparing: letters and digits alone, in capitals, so that
+// "Last Name", "last_name" and "LASTNAME" are one, and "E-mail" is "Email".
+std::string HeaderKey(std::string_view text) {
+  std::string key;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80 || std::isalnum(u)) key += static_cast<char>(u < 0x80 ? std::toupper(u) : u);
+  }
+  return key;
+}
+
+// Whether a header names the field loosely: its name whole or after the prefix ("LastName"),
+// or its prompt on the form ("Last Name").
+bool HeaderNamesField(std::string_view header, const CsvTableField& field) {
+  const std::string key = HeaderKey(header);
+  if (key.empty()) return false;
+  const std::string_view name = field.name;
+  const std::size_t colon = name.find(':');
+  return key == HeaderKey(name) || (field.prompt != nullptr && key == HeaderKey(field.prompt)) ||
+         (colon != std::string_view::npos && key == HeaderKey(name.substr(colon + 1)));
+}
+
+}  // namespace
+
 int AutoAssign(const CsvTable& table, std::vector<CsvImportColumn>& columns,
                CsvAssignment& assignment) {
   assignment.resize(table.fields.size(), 0);
   int assigned = 0;
+  const auto take = [&](std::size_t t, std::size_t c) {
+    assignment[t] = static_cast<int>(c) + 1;
+    ++assigned;
+    const char type = PictureType(table.fields[t].picture);
+    if ((type == 'D' || type == 'T') && PictureType(columns[c].picture) != 'N')
+      columns[c].picture = table.fields[t].picture;
+  };
+  // First the names as the exports write them, then the headers as people type them, each
+  // only to a column no field has taken.
   for (std::size_t t = 0; t < table.fields.size(); ++t) {
     if (assignment[t] != 0) continue;
     const std::string name = UPPER(table.fields[t].name);
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (UPPER(CellTrimmed(columns[c].value)) != name) continue;
-      assignment[t] = static_cast<int>(c) + 1;
-      ++assigned;
-      const char type = PictureType(table.fields[t].picture);
-      if ((type == 'D' || type == 'T') && PictureType(columns[c].picture) != 'N')
-        columns[c].picture = table.fields[t].picture;
+      take(t, c);
+      break;
+    }
+  }
+  for (std::size_t t = 0; t < table.fields.size(); ++t) {
+    if (assignment[t] != 0) continue;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const bool taken = std::find(assignment.begin(), assignment.end(), static_cast<int>(c) + 1) !=
+                         assignment.end();
+      if (taken || !HeaderNamesField(columns[c].value, table.fields[t])) continue;
+      take(t, c);
       break;
     }
   }
   return assigned;
+}
+
+std::string AutoAssignText(int matched, const std::vector<CsvImportColumn>& columns,
+                           const CsvAssignment& assignment) {
+  std::vector<std::string> left;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (std::find(assignment.begin(), assignment.end(), static_cast<int>(c) + 1) ==
+        assignment.end())
+      left.push_back(columns[c].name + " \"" + std::string(CellTrimmed(columns[c].value)) + "\"");
+  }
+  const std::size_t filled = columns.size() - left.size();
+  const std::string of = " of the " + std::to_string(columns.size()) + " columns";
+  std::string text = matched > 0
+                         ? "Auto matched " + std::to_string(matched) + of + " by their headers"
+                         : (filled == 0 ? "Auto found no header to match"
+                                        : "Auto found no further header to match");
+  if (matched == 0 && filled == 0)
+    return text + ": choose a column and a field and press Assign for each column to import.";
+  if (static_cast<int>(filled) != matched)
+    text += "; " + std::to_string(filled) + of + " are assigned";
+  if (left.empty()) return text + "; none is left.";
+  // The first few by name, so that the line stays one line.
+  constexpr std::size_t kNamed = 6;
+  text += "; left: ";
+  for (std::size_t i = 0; i < std::min(left.size(), kNamed); ++i) text += (i ? ", " : "") + left[i];
+  if (left.size() > kNamed) text += " and " + std::to_string(left.size() - kNamed) + " more";
+  return text + ".";
 }
 
 CsvImportResult RunCsvImport(const CsvTable& table, const std::vector<CsvImportColumn>& columns,

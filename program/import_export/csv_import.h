@@ -46,10 +46,18 @@ std::vector<CsvImportColumn> ReadImportColumns();
 using CsvAssignment = std::vector<int>;
 
 // Assigns each target field without a column to the first column whose value on show is its
-// name (a header line as the exports write it); a matched column that is not read as a number
-// takes the field's date or time picture. Answers how many fields it assigned.
+// name (a header line as the exports write it), then to the first column no field has taken
+// whose value names it as people type headers: its name or its prompt ("Last Name",
+// "E-mail"), ignoring case, blanks and punctuation. A matched column that is not read as a
+// number takes the field's date or time picture. Answers how many fields it assigned.
 int AutoAssign(const CsvTable& table, std::vector<CsvImportColumn>& columns,
                CsvAssignment& assignment);
+
+// What the window says after "A&uto": how many columns it matched (`matched`, its answer), how
+// many are assigned when that differs, and the columns no field has (the first six), with their
+// values on show.
+std::string AutoAssignText(int matched, const std::vector<CsvImportColumn>& columns,
+                           const CsvAssignment& assignment);
 
 struct CsvSkippedLine {
   std::int64_t line = 0;  // the line of the file where the record starts (from 1)

@@ -87,6 +87,7 @@ class ImportChooser final : public WindowManager {
     assign_ = assigning.Button("&Assign");
     auto_ = assigning.Button("A&uto");
     unassign_ = assigning.Button("&Unassign");
+    w.String(auto_text_, "@s255");
     w.Check("Strip &header record (field names)", strip_header_);
     ok_ = w.Button("&OK");
     cancel_ = w.Button("&Cancel");
@@ -180,10 +181,13 @@ class ImportChooser final : public WindowManager {
     ShowTargets(t);
   }
 
-  // Matches the line on show as a header line of field names; a file whose line matched
-  // nothing has no header line to strip.
+  // Matches the line on show as a header line of field names and says below the lists what it
+  // matched and which columns are left; a file whose line matched nothing has no header line to
+  // strip.
   void Auto() {
-    if (AutoAssign(table_, columns_, assignment_) > 0) strip_header_ = 1;
+    const int matched = AutoAssign(table_, columns_, assignment_);
+    if (matched > 0) strip_header_ = 1;
+    auto_text_ = AutoAssignText(matched, columns_, assignment_);
     ShowColumns(window()[columns_list_].Choice());
     ShowTargets(window()[targets_list_].Choice());
     window().Display();
@@ -208,7 +212,7 @@ class ImportChooser final : public WindowManager {
   std::vector<CsvImportColumn> columns_;
   CsvAssignment assignment_;
   TextRows column_rows_, target_rows_;
-  std::string record_text_;
+  std::string record_text_, auto_text_;
   long record_ = 1;
   std::uint8_t strip_header_ = 0;
   int columns_list_ = 0, targets_list_ = 0, next_ = 0, record_control_ = 0, picture_ = 0;

@@ -18,6 +18,7 @@
 #include "datadll/dictionary/user_tables.h"
 #include "framework/request_globals.h"
 #include "framework/window_manager.h"
+#include "platform/trimmed.h"
 #include "program/common/config_store.h"
 #include "program/common/write_log.h"
 #include "program/organiser/send_email_message.h"
@@ -211,8 +212,8 @@ std::filesystem::path DatabaseCopy(const std::filesystem::path& folder) {
 }  // namespace
 
 std::string SupportAddress() {
-  std::string address = GetConfigValue("SupportAddress", kDefaultSupportAddress);
-  return ClipView(address).empty() ? kDefaultSupportAddress : std::string(ClipView(address));
+  const std::string address = GetConfigValue("SupportAddress", "");
+  return std::string(ClipView(address));
 }
 
 std::vector<std::string> BugReportDump() {
@@ -244,8 +245,10 @@ void BugReport() {
   Control& list = window.List("108L(1)|@s80@").From(&dump_rows);
   list.SetText("Configuration");
   window.Prompt("Sent to:");
-  window.Entry(support, "@s255").ReadOnly();
-  Control& group = window.Group("Email Internal Information to Kestrova");
+  const int sent_to = window.Entry(support, "@s255");
+  window.String(
+      "The report goes to this address alone: type the address of whoever you ask for help.");
+  Control& group = window.Group("Include with the report");
   const int database = group.Check("Include Full Database", full_database);
   group.Check("Include Log File", log_file);
   const int send = window.Button("&Send").Default();
@@ -297,6 +300,15 @@ void BugReport() {
       MESSAGE(not_set_up, "Email Not Set Up", MessageIcon::Exclamation);
       return;
     }
+    support = Trimmed(support, " \t");
+    if (support.empty()) {
+      MESSAGE(
+          "The bug report was not sent: \"Sent to\" is empty.\n\nType the address it is to go "
+          "to, then press Send again.",
+          "Bug Reporting", MessageIcon::Exclamation);
+      window.Select(sent_to);
+      return;
+    }
     if (dump.empty()) dump = BugReportDump();
     SENDMAILCLASS mail;
     FillMailSender(mail, PRODUCTNAME.clipped(), true);
@@ -344,14 +356,15 @@ void BugReport() {
     mail.KILL();
     if (result != 0) {
       WriteLog("Error:  " + error, "Mail Error");
-      WriteLog("Could not send to Kestrova", "Mail Error");
+      WriteLog("Could not send the bug report to " + support, "Mail Error");
       SetScriptVariable("Error", "Mail");
       SetScriptVariable(error, "MailError");
       MESSAGE("The bug report was not sent.\n\n" + error, "Bug Reporting",
               MessageIcon::Exclamation);
       return;
     }
-    WriteLog("Sent to Kestrova", "Mail");
+    WriteLog("Bug report sent to " + support, "Mail");
+    SetConfigValue("SupportAddress", support);
     SetScriptVariable("Sent", "Mail");
     SetScriptVariable("None", "MailError");
     manager.PostClose();

@@ -13,9 +13,10 @@ std::string AppendKeyCode(std::string_view line, std::string_view modifier, std:
 // The line with a value name appended in square brackets.
 std::string AppendValueName(std::string_view line, std::string_view name);
 
-// The choices the builder offers, "|" between them (the first modifier is none).
+// The choices the builder offers, "|" between them (the first modifier is none). Two modifiers
+// read "Ctrl+Shift" and go into the line as the key code writes them ("CtrlShift").
 inline constexpr std::string_view kReferenceModifiers =
-    "|Ctrl|Alt|Shift|CtrlAlt|CtrlShift|AltShift";
+    "|Ctrl|Alt|Shift|Ctrl+Alt|#CtrlAlt|Ctrl+Shift|#CtrlShift|Alt+Shift|#AltShift";
 inline constexpr std::string_view kReferenceKeys =
     "a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p|q|r|s|t|u|v|w|x|y|z|BS|DELETE|DOWN|END|ENTER|ESC|F1|F2|F3|F4|"
     "F5|"

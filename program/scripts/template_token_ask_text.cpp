@@ -1,6 +1,7 @@
 #include <string>
 #include <string_view>
 
+#include "program/scripts/script_text_reference.h"
 #include "program/scripts/template_windows.h"
 #include "program/windows/small_dialog.h"
 #include "program/windows/window_procedure_scope.h"
@@ -10,7 +11,6 @@
 namespace vx {
 namespace {
 
-constexpr std::string_view kModifiers = "|Ctrl|Alt|Shift|CtrlAlt|CtrlShift|AltShift";
 constexpr std::string_view kKeys =
     "a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p|q|r|s|t|u|v|w|x|y|z|BS|DELETE|DOWN|END|ENTER|ESC|F1|F2|F3|F4|"
     "F5|F6|F7|F8|F9|"
@@ -31,7 +31,7 @@ bool TemplateTokenAskText(std::string_view prompt) {
   const int entry = window.Entry(answer, "@s255");
   Control& keys = window.Group("Key Code");
   keys.Arrange(Arrangement::Row);
-  keys.DropList(modifier, kModifiers);
+  keys.DropList(modifier, kReferenceModifiers);
   keys.DropList(key, kKeys);
   const int append_key = keys.Button("&Append");
   Control& value = window.Group("Value");

@@ -37,7 +37,6 @@
 #include "program/due_tasks/check_clock_and_exit_codes.h"
 #include "program/due_tasks/due_task_table.h"
 #include "program/due_tasks/remove_history.h"
-#include "program/organiser/bug_report.h"
 #include "program/organiser/capture_clipboard.h"
 #include "program/script_engine/script_queue.h"
 #include "program/script_engine/type_hot_key_text.h"
@@ -565,12 +564,13 @@ void MainFrame::RunCommand(const MainCommand& row) {
     case MainAction::UserGuide:
       START([] { OpenUserGuide(); });
       break;
+    // Both lead to the guide's "Getting help", which says where to ask: nothing is sent to an
+    // address the user did not choose.
     case MainAction::WebSite:
-      START([] { OpenHelpLink(kWebSite, "Kestrova Web Site"); });
+      START([] { OpenUserGuide(kGettingHelpSection, "Getting Help"); });
       break;
     case MainAction::SupportMail:
-      // The address bug reports go to, so that both reach the same people.
-      START([] { OpenHelpLink("mailto:" + SupportAddress(), "E-mail for Support"); });
+      START([] { OpenUserGuide(kGettingHelpSection, "E-mail for Support"); });
       break;
     case MainAction::StopScripts:
       if (ScriptQueue.Records() > 0) ScriptQueue.Free();

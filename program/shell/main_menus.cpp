@@ -140,10 +140,10 @@ constexpr MainCommand kCommands[] = {
 
     Item("&Help", "&User's Guide", "F1", UserGuide)
         .Tipped("Opens the user's guide in your web browser"),
-    Item("&Help", "Kestrova Web Site", "", WebSite)
-        .Tipped("Opens https://www.kestrova.example/ in your web browser"),
+    Item("&Help", "Getting &Help", "", WebSite)
+        .Tipped("Opens the user's guide at \"Getting help\": where to ask and how to report a bug"),
     Item("&Help", "&E-mail for Support", "", SupportMail)
-        .Tipped("Writes to the support address (as Report Bug does) in your mail program"),
+        .Tipped("Opens the user's guide at \"Getting help\", which says where to write"),
     Item("&Help", "&About", "", Call, "About"),
 
     // The wizard buttons and "View Schedule" press their menu items, so both stay one command.

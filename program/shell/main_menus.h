@@ -26,8 +26,8 @@ enum class MainAction {
   Backup,        // starts the backup program
   Maintenance,   // starts the database maintenance program, then the program ends
   UserGuide,     // opens the user's guide
-  WebSite,       // opens the maker's web site
-  SupportMail,   // opens a mail to support
+  WebSite,       // opens the guide at "Getting help"
+  SupportMail,   // opens the guide at "Getting help", where it says whom to write to
   StopScripts,   // frees the active script queue; greyed on the tray while it is empty
   Restore,       // brings the frame back and refreshes the task lists; greyed while it shows
 };

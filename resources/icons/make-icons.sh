@@ -4,7 +4,7 @@
 # changes: the pictures are kept in the repository and compiled into the program, so neither
 # package is needed to build or run it.
 #
-#   apt-get install tango-icon-theme imagemagick && resources/icons/make-icons.sh
+#   apt-get install tango-icon-theme imagemagick librsvg2-bin && resources/icons/make-icons.sh
 set -euo pipefail
 
 tango=${TANGO_DIR:-/usr/share/icons/Tango}
@@ -175,3 +175,15 @@ for part in month:M day:D year:Y month-day:MD year-month:YM; do
   rm "$out"/*/"vx-sign-${part%%:*}.png"
 done
 match_sign vx-match-several "∗∗"
+
+# The program's mark at the sizes a launcher, a task bar and a menu ask the icon theme for
+# (installed as hicolor's "varnodex"), drawn from Tango's scalable pictures so every size is
+# sharp: app/<size>/varnodex.png beside the 16, 22 and 32 pixel vx-tray.png above.
+for size in 24 48 64 128 256; do
+  mkdir -p "$out/app/$size"
+  rsvg-convert -w "$size" -h "$size" "$tango/scalable/mimetypes/x-office-calendar.svg" -o "$work/calendar.png"
+  badge=$((size * 62 / 100))
+  rsvg-convert -w "$badge" -h "$badge" "$tango/scalable/actions/appointment.svg" -o "$work/clock.png"
+  convert "$work/calendar.png" "$work/clock.png" -gravity southeast -composite \
+    "PNG32:$out/app/$size/varnodex.png"
+done

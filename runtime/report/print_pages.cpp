@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/user_folders.h"
 #include "runtime/window/dialogs.h"
 
 namespace vx::report {
@@ -53,7 +54,10 @@ bool PrintPages(const PageImageQueue& pages) {
   if (MESSAGE(kNoPrinterText, kNoPrinterTitle, MessageIcon::Exclamation, BUTTON_YES | BUTTON_NO,
               BUTTON_YES) != BUTTON_YES)
     return false;
-  std::string file = (pages.title.empty() ? std::string("Report") : pages.title) + ".pdf";
+  // Offered in the user's documents folder, not the hidden data folder that is the current one.
+  std::string file = (platform::UserDocumentsFolder() /
+                      ((pages.title.empty() ? std::string("Report") : pages.title) + ".pdf"))
+                         .string();
   if (!FILEDIALOG("Save the Report as PDF", file, "PDF Files|*.pdf|All Files|*.*", FILE_Save))
     return false;
   return WritePdfFile(pages, file);

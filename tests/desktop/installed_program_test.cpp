@@ -2,7 +2,8 @@
 // list land together below lib/varnodex with a link in bin, the menu entry passes
 // desktop-file-validate and names the installed program and icon, the icons are real pictures of
 // their sizes, the installed VX starts its installed helper (the external message window), and
-// the menu entry's launcher starts VX on the default data folder without asking for one.
+// the menu entry's launcher starts VX on the default data folder without asking for one, its
+// frame of the class the entry names.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,6 +18,9 @@
 #include "support/temp_folder.h"
 #include "tests/desktop/due_message_task.h"
 #include "tests/desktop/x_windows.h"
+
+// After gtest: X11 defines None.
+#include <X11/Xutil.h>
 
 namespace vx {
 namespace {
@@ -90,7 +94,7 @@ TEST_F(InstalledProgramTest, ProgramHelpersIconsAndMenuEntryAreInPlace) {
   EXPECT_TRUE(fs::exists(folder / "KEYCODES.TXT"));
   EXPECT_TRUE(fs::exists(folder / "varnodex-guide.html"));
 
-  for (unsigned size : {16u, 22u, 32u}) {
+  for (unsigned size : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u}) {
     const std::string pixels = std::to_string(size) + "x" + std::to_string(size);
     const fs::path icon =
         prefix_.path() / "share" / "icons" / "hicolor" / pixels / "apps" / "varnodex.png";
@@ -157,6 +161,17 @@ TEST_F(InstalledProgramTest, TheMenuEntryStartsOnTheDefaultDataFolderWithoutAski
       [&] { return test::Shown(display, "Varnodex 2000") && test::Shown(display, "Data Folder"); },
       60s);
   const bool asked = test::Shown(display, "Select data directory");
+  // The frame's class is the one the menu entry names, so a task bar puts it under the entry.
+  std::string frame_class;
+  if (const ::Window frame =
+          test::FindWindowTitled(display, DefaultRootWindow(display), "Varnodex 2000")) {
+    XClassHint hint{};
+    if (XGetClassHint(display, frame, &hint) != 0) {
+      frame_class = hint.res_class != nullptr ? hint.res_class : "";
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+    }
+  }
   XCloseDisplay(display);
   int status = 0;
   EXPECT_TRUE(test::EndWithin(vx, 30s, status)) << "VX ends on SIGTERM";
@@ -165,6 +180,11 @@ TEST_F(InstalledProgramTest, TheMenuEntryStartsOnTheDefaultDataFolderWithoutAski
   EXPECT_TRUE(started) << "the frame and the note of where the data lives appear";
   EXPECT_FALSE(asked);
   EXPECT_TRUE(fs::exists(data_home / "varnodex" / "VX97.TPS"));
+  const std::string entry = ReadAll(prefix_.path() / "share" / "applications" / "varnodex.desktop");
+  EXPECT_FALSE(frame_class.empty());
+  EXPECT_NE(entry.find("\nStartupWMClass=" + frame_class + "\n"), std::string::npos)
+      << frame_class << "\n"
+      << entry;
 }
 
 }  // namespace

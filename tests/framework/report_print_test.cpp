@@ -2,6 +2,8 @@
 // request, worked through the test driver (which keeps the pages a print request hands over).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "framework/report/print_preview.h"
 #include "framework/report/report_manager.h"
 #include "framework/request_globals.h"
+#include "platform/user_folders.h"
 #include "runtime/events.h"
 #include "runtime/fixed_string.h"
 #include "runtime/report/print_pages.h"
@@ -229,6 +232,13 @@ TEST(FinishReport, AnswersCompletedOnlyWhenThePagesWentOut) {
     ASSERT_EQ(prints.size(), c.prints);
     if (c.prints == 2) {
       EXPECT_EQ(prints[1].text, pdf);
+      // The PDF was offered in the user's documents folder, under the report's title.
+      const std::vector<SeenRequest> asked = ui.Requests();
+      const auto dialog = std::find_if(asked.begin(), asked.end(), [](const SeenRequest& r) {
+        return r.kind == Request::Kind::FileDialog;
+      });
+      ASSERT_NE(dialog, asked.end());
+      EXPECT_EQ(std::filesystem::path(dialog->text).parent_path(), platform::UserDocumentsFolder());
     }
     const std::vector<SeenRequest> messages = ui.Messages();
     if (c.message.empty()) {

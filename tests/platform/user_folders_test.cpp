@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "support/temp_folder.h"
 
@@ -42,6 +45,42 @@ TEST_F(UserConfigFolderTest, ALinkInItsPlaceIsNotFollowedToChangeAnotherFoldersM
   fs::create_directory_symlink(shared, root() / "config" / "varnodex");
   UserConfigFolder();
   EXPECT_EQ(Mode(shared), 0755u);
+}
+
+// PDFs and exports are offered in the desktop's documents folder: the variable, else the line
+// of user-dirs.dirs with "$HOME" read; a folder that is not there, or none named, is the home.
+TEST_F(UserConfigFolderTest, TheDocumentsFolderIsTheDesktopsElseTheHomeFolder) {
+  const std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const fs::path home = root() / "home";
+  fs::create_directories(home / "Dokumente");
+  fs::create_directories(root() / "config");
+  setenv("HOME", home.c_str(), 1);
+  const std::string dokumente = (home / "Dokumente").string();
+  struct Case {
+    const char* variable;  // XDG_DOCUMENTS_DIR, or null for none
+    const char* dirs;      // the user-dirs.dirs file, or null for none
+    fs::path expected;
+  } cases[] = {
+      {nullptr, "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+       home / "Dokumente"},
+      {nullptr, "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n", home},
+      {nullptr, "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", home},
+      {nullptr, nullptr, home},
+      {dokumente.c_str(), nullptr, home / "Dokumente"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dirs ? c.dirs : "no file");
+    fs::remove(root() / "config" / "user-dirs.dirs");
+    if (c.dirs) std::ofstream(root() / "config" / "user-dirs.dirs") << c.dirs;
+    if (c.variable) {
+      setenv("XDG_DOCUMENTS_DIR", c.variable, 1);
+    } else {
+      unsetenv("XDG_DOCUMENTS_DIR");
+    }
+    EXPECT_EQ(UserDocumentsFolder(), c.expected);
+  }
+  unsetenv("XDG_DOCUMENTS_DIR");
+  setenv("HOME", old_home.c_str(), 1);
 }
 
 }  // namespace

@@ -158,6 +158,11 @@ TEST_F(SetupWindowTest, EveryTabsSettingsAreWrittenByOkAndReadBackByTheNextLoad)
   w.Control("Clipboard").Press();
   w.ControlOf(MAXCLIPBOARDENTRIES).Type("75");
   w.Control("Email").Press();
+  EXPECT_EQ(w.Control("The mail server's log-in goes in ~/.netrc, readable by you alone (chmod "
+                      "600 ~/.netrc): machine mail.example.com login ann password secret")
+                .Kind(),
+            ControlType::String)
+      << "the tab says where the log-in goes";
   w.ControlOf(EMAIL_SENDERNAME).Type("Ann Lee");
   w.ControlOf(EMAIL_SENDER).Type("ann@sender.test");
   w.ControlOf(EMAIL_HOST).Type("mail.sender.test");

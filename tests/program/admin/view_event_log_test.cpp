@@ -66,7 +66,10 @@ TEST_F(ViewEventLogTest, WithLoggingOffTheViewerLogsExactlyOneLineAndShowsIt) {
   DriverControl list = window.ControlNumber(1);
   ASSERT_EQ(list.Rows(), 1u);
   EXPECT_NE(list.Cell(1, 1).find("View Log - Logging disabled"), std::string::npos);
-  EXPECT_NE(list.Cell(1, 1).find("Logging is not enabled in configuration."), std::string::npos);
+  EXPECT_NE(list.Cell(1, 1).find("Logging is not enabled: turn on \"Log events to ASCII text "
+                                 "file\" on the History tab of File > Options."),
+            std::string::npos)
+      << "says where logging is turned on";
   window.Control("&Close").Press();
   ui.WaitClosed(window);
   ui.Finish();

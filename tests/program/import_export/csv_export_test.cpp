@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "datadll/dictionary/contact_tables.h"
 #include "datadll/dictionary/todo_tables.h"
+#include "platform/user_folders.h"
 #include "program/import_export/csv_file.h"
 #include "runtime/csv.h"
 #include "runtime/storage/stored_name.h"
@@ -213,6 +215,13 @@ TEST_F(CsvExportTest, TheChooserWritesTheChosenFieldsInTheirOrder) {
   ASSERT_EQ(ui_.Messages().size(), 1u);
   EXPECT_EQ(ui_.Messages()[0].text, "1 record was exported from Contact to " + file.string() + ".");
   EXPECT_EQ(ui_.Messages()[0].caption, "Export");
+  // The file was offered in the user's documents folder, not the data folder.
+  const auto asked = ui_.Requests();
+  const auto dialog = std::find_if(asked.begin(), asked.end(), [](const SeenRequest& r) {
+    return r.kind == Request::Kind::FileDialog;
+  });
+  ASSERT_NE(dialog, asked.end());
+  EXPECT_EQ(dialog->text, (platform::UserDocumentsFolder() / "Export.csv").string());
 }
 
 // A failed export leaves the earlier file whole, and says so.

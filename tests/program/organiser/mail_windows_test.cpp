@@ -335,6 +335,42 @@ TEST_F(MailWindowsTest, ABugReportGoesToTheSupportAddressWithNoPasswordAnywhere)
   VARQ.Free();
 }
 
+// The report goes only where the user says: "Sent to" starts empty and says so, Send refuses it
+// empty with the cursor put there, and the next report starts with the address used last.
+TEST_F(MailWindowsTest, ABugReportGoesOnlyToTheAddressTypedAndTheNextStartsWithIt) {
+  ui_.Start(BugReport);
+  DriverWindow w = ui_.WaitWindow("Bug Reporting");
+  EXPECT_EQ(w.Control("Sent to:").Value(), "");
+  EXPECT_NO_THROW(w.Control(
+      "The report goes to this address alone: type the address of whoever you ask for help."));
+  w.Control("Enter your bug report or comments here:").Type("It froze.");
+  ui_.AnswerMessage(BUTTON_OK);
+  w.Control("&Send").Press();
+  ASSERT_EQ(ui_.Messages().size(), 1U);
+  const SeenRequest refused = ui_.Messages()[0];
+  EXPECT_EQ(refused.caption, "Bug Reporting");
+  EXPECT_EQ(refused.text,
+            "The bug report was not sent: \"Sent to\" is empty.\n\nType the address it is to go "
+            "to, then press Send again.");
+  ASSERT_TRUE(w.Open());
+  EXPECT_EQ(w.Get(Prop::Focus), std::to_string(w.Control("Sent to:").Number()));
+  w.Control("Sent to:").Type("  it@office.test ");
+  w.Control("&Send").Press();
+  ui_.WaitClosed(w);
+  ui_.Finish();
+  const auto mails = server_.Mails(1);
+  ASSERT_EQ(mails.size(), 1U);
+  EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"it@office.test"});
+
+  ui_.Start(BugReport);
+  DriverWindow next = ui_.WaitWindow("Bug Reporting");
+  EXPECT_EQ(next.Control("Sent to:").Value(), "it@office.test");
+  next.Control("Cl&ose").Press();
+  ui_.WaitClosed(next);
+  ui_.Finish();
+  EXPECT_EQ(server_.Mails(0).size(), 1U) << "closing sends nothing";
+}
+
 // The copy waits for the mail in a new folder of its own in the temporary folder, which every
 // user may write to: links planted at names the program could choose lead nowhere.
 TEST_F(MailWindowsTest, TheDatabaseCopyNeverGoesThroughALinkPlantedInTheTemporaryFolder) {
@@ -352,6 +388,7 @@ TEST_F(MailWindowsTest, TheDatabaseCopyNeverGoesThroughALinkPlantedInTheTemporar
   ::setenv("TMPDIR", temp.c_str(), 1);
   ui_.Start(BugReport);
   DriverWindow w = ui_.WaitWindow("Bug Reporting");
+  w.Control("Sent to:").Type("help@support.test");
   ui_.AnswerMessage(BUTTON_YES);
   w.Control("Include Full Database").Tick();
   w.Control("&Send").Press();
@@ -381,6 +418,7 @@ TEST_F(MailWindowsTest, ABugReportWithoutAMailHostSaysWhereToSetItAndStaysAsType
   EMAIL_HOST = "";
   ui_.Start(BugReport);
   DriverWindow w = ui_.WaitWindow("Bug Reporting");
+  w.Control("Sent to:").Type("help@support.test");
   w.Control("Enter your bug report or comments here:").Type("It crashed.");
   w.Control("&Send").Press();
   const SeenRequest box = ui_.WaitMessage(BUTTON_OK);
@@ -401,7 +439,7 @@ TEST_F(MailWindowsTest, AFailedBugReportStaysOpenWithTheCommentAndSaysWhy) {
   EMAIL_HOST = test::ClosedPortHost();
   ui_.Start(BugReport);
   DriverWindow w = ui_.WaitWindow("Bug Reporting");
-  EXPECT_EQ(w.Control("Sent to:").Value(), kDefaultSupportAddress);
+  w.Control("Sent to:").Type("help@support.test");
   ui_.AnswerMessage(BUTTON_NO);
   w.Control("Include Full Database").Tick();
   EXPECT_EQ(w.Control("Include Full Database").Value(), "0") << "declined at the warning";

@@ -229,13 +229,16 @@ TEST_F(EditScriptAsTextTest, TheReferenceBuildsALineOnTheClipboard) {
   reference.ControlNumber(3).Choose("Ctrl");
   reference.ControlNumber(4).Choose("a");
   reference.Control("&Append").Press();
+  reference.ControlNumber(3).Choose("Ctrl+Shift");  // shown with its plus, written as a key code
+  reference.ControlNumber(4).Choose("F4");
+  reference.Control("&Append").Press();
   reference.ControlNumber(7).Choose("FOCUS");
   reference.ControlNumber(8).Press();  // "A&ppend" (by text it would find "&Append")
-  EXPECT_EQ(reference.Control("Clipboard").Value(), "KEYS x[ENTER][Ctrl-a][FOCUS]");
+  EXPECT_EQ(reference.Control("Clipboard").Value(), "KEYS x[ENTER][Ctrl-a][CtrlShift-F4][FOCUS]");
   reference.Move(1, 2, 300, 200);
   reference.Control("Cl&ose").Press();
   ui.WaitClosed(reference);
-  EXPECT_EQ(ui.LastClipboardWrite(), "KEYS x[ENTER][Ctrl-a][FOCUS]");
+  EXPECT_EQ(ui.LastClipboardWrite(), "KEYS x[ENTER][Ctrl-a][CtrlShift-F4][FOCUS]");
 
   editor.Control("Reference/Commands").Press();
   reference = ui.WaitWindow("Edit Script as Text: Reference");
@@ -245,7 +248,7 @@ TEST_F(EditScriptAsTextTest, TheReferenceBuildsALineOnTheClipboard) {
   EXPECT_EQ(reference.Control("Clipboard").Value(), "IFTIME 999");
   reference.Close();  // the close box leaves the clipboard alone
   ui.WaitClosed(reference);
-  EXPECT_EQ(ui.LastClipboardWrite(), "KEYS x[ENTER][Ctrl-a][FOCUS]");
+  EXPECT_EQ(ui.LastClipboardWrite(), "KEYS x[ENTER][Ctrl-a][CtrlShift-F4][FOCUS]");
   CloseWith(ui, editor, "Cancel");
   EXPECT_EQ(Place("Script:Text:Reference"), "1 2 300 200");
 }

@@ -40,7 +40,6 @@
 #include "program/common/program_registry.h"
 #include "program/common/task_road_services.h"
 #include "program/due_tasks/program_schedule_services.h"
-#include "program/organiser/bug_report.h"
 #include "program/script_engine/script_file_notices.h"
 #include "program/script_engine/script_queue.h"
 #include "program/script_engine/script_variables.h"
@@ -55,6 +54,7 @@
 #include "runtime/locale_formats.h"
 #include "runtime/pictures.h"
 #include "runtime/storage/file.h"
+#include "runtime/storage/stored_name.h"
 #include "runtime/threads.h"
 #include "runtime/window/window.h"
 #include "support/test_driver.h"
@@ -550,28 +550,85 @@ TEST_F(MainFrameTest, TheEndOfTheSessionIsWatchedOnTheFrameAndARestoredFrameCome
   EXPECT_EQ(frame.TimesBroughtToFront(), 1);
 }
 
-TEST_F(MainFrameTest, HelpsLinksSayWhyTheDesktopCouldNotOpenThem) {
+// Help's web and mail items open the guide at "Getting help" and write to no address of their
+// own; a link the desktop cannot open is named with the reason.
+TEST_F(MainFrameTest, HelpsWebAndMailItemsOpenTheGuidesGettingHelpSection) {
   test::FakeShellOpener shell;
   shell.result = platform::SHELL_NO_ASSOCIATION;
   TaskRoadServices services = CurrentTaskRoadServices();
   services.shell = &shell;
   ScopedTaskRoadServices scoped(services);
+  const std::string link = UserGuideLink(kGettingHelpSection);
   DriverWindow frame = StartMain();
   frame.Pick({"&Help", "&E-mail for Support"});
   const SeenRequest mail = ui_.WaitMessage(BUTTON_OK);
   EXPECT_EQ(mail.caption, "E-mail for Support");
-  EXPECT_EQ(mail.text, "Could not open mailto:" + std::string(kDefaultSupportAddress) + ".\n\n" +
+  EXPECT_EQ(mail.text, "Could not open " + link + ".\n\n" +
                            platform::ShellOpenFailure(platform::SHELL_NO_ASSOCIATION));
   EXPECT_NE(mail.text.find("xdg-utils"), std::string::npos) << "names what to install";
-  frame.Pick({"&Help", "Kestrova Web Site"});
-  EXPECT_EQ(ui_.WaitMessage(BUTTON_OK).caption, "Kestrova Web Site");
+  frame.Pick({"&Help", "Getting &Help"});
+  EXPECT_EQ(ui_.WaitMessage(BUTTON_OK).caption, "Getting Help");
 
   Locked([&] { shell.result = platform::SHELL_OPENED; });
-  frame.Pick({"&Help", "Kestrova Web Site"});
+  frame.Pick({"&Help", "Getting &Help"});
   frame.Pick({"&File", "E&xit"});
   ui_.Finish();  // every thread has ended
-  EXPECT_EQ(shell.requests.size(), 3u);
+  ASSERT_EQ(shell.requests.size(), 3u);
   EXPECT_EQ(ui_.Messages().size(), 2u) << "an opened link says nothing";
+  for (const platform::ShellOpenRequest& request : shell.requests) {
+    EXPECT_EQ(request.target, link);
+    EXPECT_EQ(request.target.find("mailto:"), std::string::npos);
+  }
+  // The link is the guide beside the program, at a section the guide has.
+  EXPECT_EQ(link, "file://" + UserGuidePath().string() + "#help");
+  std::ifstream guide(UserGuidePath());
+  const std::string text((std::istreambuf_iterator<char>(guide)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<h2 id=\"help\">Getting help</h2>"), std::string::npos);
+  EXPECT_EQ(text.find("estrova"), std::string::npos) << "no maker's address";
+}
+
+// Every file the guide names is one the program makes or reads: in the data folder after a
+// session with logging on, or beside the program. PATHS.INI is the user's own, read at start.
+TEST_F(MainFrameTest, TheUsersGuideNamesOnlyFilesThatExist) {
+  RegisterProgramWindows();
+  DriverWindow frame = StartMain();
+  Locked([] { GLO_USELOG = 1; });
+  frame.Control("View Schedule").Press();
+  DriverWindow tasks = ui_.WaitWindow("Scheduled Tasks");
+  tasks.Move(10, 20, 700, 300);  // a list that has moved keeps its place
+  tasks.Close();
+  ui_.WaitClosed(tasks);
+  frame.Pick({"&File", "E&xit"});
+  ui_.Finish();
+  std::ifstream guide(UserGuidePath());
+  const std::string text((std::istreambuf_iterator<char>(guide)), std::istreambuf_iterator<char>());
+  int named = 0;
+  for (std::size_t at = text.find("<code>"); at != std::string::npos;
+       at = text.find("<code>", at + 1)) {
+    const std::size_t begin = at + 6;
+    const std::string name = text.substr(begin, text.find("</code>", begin) - begin);
+    if (name.find_first_of("/$ ") != std::string::npos || name.find('.') == std::string::npos)
+      continue;  // a folder, a variable or a command line
+    ++named;
+    if (name == "PATHS.INI") continue;
+    EXPECT_TRUE(std::filesystem::exists(storage::ResolveOnDisk(name)) ||
+                std::filesystem::exists(UserGuidePath().parent_path() / name))
+        << name;
+  }
+  EXPECT_GE(named, 5);
+}
+
+// F9 opens the bug report with nowhere to send it until the user types an address.
+TEST_F(MainFrameTest, F9OpensTheBugReportWithAnEmptySentTo) {
+  RegisterProgramWindows();  // the bug report, as the program registers it
+  DriverWindow frame = StartMain();
+  frame.PressShortcut("F9");
+  DriverWindow report = ui_.WaitWindow("Bug Reporting");
+  EXPECT_EQ(report.Control("Sent to:").Value(), "");
+  report.Control("Cl&ose").Press();
+  ui_.WaitClosed(report);
+  frame.Pick({"&File", "E&xit"});
+  ui_.Finish();
 }
 
 // F1, Help's "User's Guide" and About's Help open the guide shipped beside the program.
