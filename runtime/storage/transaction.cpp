@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "runtime/storage/errors.h"
 #include "runtime/storage/spanning_commit.h"
 #include "runtime/storage/sqlite_session.h"
 #include "runtime/storage/table_backend.h"
@@ -54,6 +56,12 @@ int COMMIT() {
     return SQLITE_ABORT;
   }
   const int result = CommitMembers(members);
+  // Callers tell the user why a commit failed from the thread's last error, which the calls
+  // before it left at success.
+  if (result != SQLITE_OK) {
+    const std::string file = members.empty() ? std::string() : members.front()->path();
+    SetError(kDriverError, file, result, sqlite3_errstr(result));
+  }
   members.clear();
   // A server's tables commit on their own connection; its failure is the runtime code.
   if (store) {

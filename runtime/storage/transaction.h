@@ -13,7 +13,8 @@ namespace vx::storage {
 
 int LOGOUT(int seconds);
 // 0, or what refused the commit: a SQLite result code from the files (SQLITE_ABORT after a
-// ROLLBACK inside the transaction), else the runtime code of the store's failure.
+// ROLLBACK inside the transaction), else the runtime code of the store's failure. When the
+// files refused it, the thread's last error is code 90 with the SQLite code and its text.
 int COMMIT();
 void ROLLBACK();
 // The thread is inside a LOGOUT.

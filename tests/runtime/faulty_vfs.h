@@ -1,9 +1,11 @@
 // A SQLite file layer for tests that passes every call to the system's own layer, except that
-// from the Nth write or sync on it fails them with a chosen error, as a failing disk, a full
-// disk or a lost device would, or kills the process at the Nth write or sync (Crash). Installed
-// as the default layer, so the storage engine's files opened while it is installed go through it.
-// It also counts the databases opened through it (their logs and shared memory aside) and the
-// syncs asked of every file (databases and logs).
+// from the Nth write, sync, read or open on it fails them with a chosen error, as a failing disk,
+// a full disk or a lost device would, or kills the process at the Nth write or sync (Crash).
+// Armed once, it fails the Nth matching call only and passes the ones after (a transient fault,
+// as a bad cable or a busy network share gives), so that what the engine does next is tested.
+// Installed as the default layer, so the storage engine's files opened while it is installed go
+// through it. It also counts the databases opened through it (their logs and shared memory
+// aside) and the syncs asked of every file (databases and logs).
 #pragma once
 
 #include <signal.h>
@@ -15,7 +17,9 @@
 
 namespace vx::test {
 
-enum class Fault { None, Write, DiskFull, Sync, Crash };
+// Write and DiskFull meet writes, Sync syncs, Read reads, Open the opening of any file (the
+// database, its log, a journal); Crash meets writes and syncs.
+enum class Fault { None, Write, DiskFull, Sync, Crash, Read, Open };
 
 class FaultyVfs {
  public:
@@ -40,7 +44,13 @@ class FaultyVfs {
   // From the nth matching call on (1 = the next one), every one fails until Clear.
   void Arm(Fault fault, int nth) {
     countdown_ = nth;
+    transient_ = false;
     fault_ = fault;
+  }
+  // Only the nth matching call fails; the calls after it succeed again.
+  void ArmOnce(Fault fault, int nth) {
+    Arm(fault, nth);
+    transient_ = true;
   }
   void Clear() { fault_ = Fault::None; }
   int failures() const { return failures_; }
@@ -56,6 +66,10 @@ class FaultyVfs {
         return SQLITE_FULL;
       case Fault::Sync:
         return SQLITE_IOERR_FSYNC;
+      case Fault::Read:
+        return SQLITE_IOERR_READ;
+      case Fault::Open:
+        return SQLITE_CANTOPEN;
       default:
         return SQLITE_OK;
     }
@@ -71,26 +85,42 @@ class FaultyVfs {
   static FaultyFile* Of(sqlite3_file* f) { return reinterpret_cast<FaultyFile*>(f); }
   static sqlite3_file* Real(sqlite3_file* f) { return Of(f)->real; }
 
-  // True when this call is one that must fail.
-  bool Hit(bool is_write) {
+  // The call a fault meets, as the faults name them.
+  static bool Meets(Fault fault, Fault call) {
+    switch (fault) {
+      case Fault::Write:
+      case Fault::DiskFull:
+        return call == Fault::Write;
+      case Fault::Crash:
+        return call == Fault::Write || call == Fault::Sync;
+      default:
+        return fault != Fault::None && fault == call;
+    }
+  }
+
+  // The code the call `call` (Write, Sync, Read or Open) must fail with, or SQLITE_OK.
+  int Hit(Fault call) {
     const Fault fault = fault_;
-    const bool matches = fault == Fault::Crash ||
-                         (fault == Fault::Sync ? !is_write : (fault != Fault::None && is_write));
-    if (!matches) return false;
+    if (!Meets(fault, call)) return SQLITE_OK;
     if (countdown_ > 1) {
       --countdown_;
-      return false;
+      return SQLITE_OK;
     }
     if (fault == Fault::Crash) raise(SIGKILL);
+    if (transient_) fault_ = Fault::None;
     ++failures_;
-    return true;
+    return CodeOf(fault);
   }
 
   static int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
                   int* out_flags) {
     FaultyVfs* self = static_cast<FaultyVfs*>(vfs->pAppData);
-    if (flags & SQLITE_OPEN_MAIN_DB) ++self->databases_opened_;
     FaultyFile* f = Of(file);
+    if (const int rc = self->Hit(Fault::Open); rc != SQLITE_OK) {
+      file->pMethods = nullptr;
+      return rc;
+    }
+    if (flags & SQLITE_OPEN_MAIN_DB) ++self->databases_opened_;
     f->owner = self;
     f->real = reinterpret_cast<sqlite3_file*>(f + 1);
     const int rc = self->real_->xOpen(self->real_, name, f->real, flags, out_flags);
@@ -100,10 +130,11 @@ class FaultyVfs {
 
   static int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
   static int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+    if (const int rc = Of(f)->owner->Hit(Fault::Read); rc != SQLITE_OK) return rc;
     return Real(f)->pMethods->xRead(Real(f), p, n, at);
   }
   static int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
-    if (Of(f)->owner->Hit(true)) return CodeOf(Of(f)->owner->fault_);
+    if (const int rc = Of(f)->owner->Hit(Fault::Write); rc != SQLITE_OK) return rc;
     return Real(f)->pMethods->xWrite(Real(f), p, n, at);
   }
   static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -111,7 +142,7 @@ class FaultyVfs {
   }
   static int Sync(sqlite3_file* f, int flags) {
     ++Of(f)->owner->syncs_;
-    if (Of(f)->owner->Hit(false)) return SQLITE_IOERR_FSYNC;
+    if (const int rc = Of(f)->owner->Hit(Fault::Sync); rc != SQLITE_OK) return rc;
     return Real(f)->pMethods->xSync(Real(f), flags);
   }
   static int FileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -167,6 +198,7 @@ class FaultyVfs {
   sqlite3_vfs vfs_{};
   std::atomic<Fault> fault_{Fault::None};
   std::atomic<int> countdown_{0};
+  std::atomic<bool> transient_{false};
   std::atomic<int> failures_{0};
   std::atomic<int> databases_opened_{0};
   std::atomic<int> syncs_{0};

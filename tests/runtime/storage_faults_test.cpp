@@ -13,6 +13,7 @@
 #include "faulty_vfs.h"
 #include "runtime/storage/file.h"
 #include "runtime/storage/sqlite_session.h"
+#include "storage_fault_checks.h"
 #include "storage_fixture.h"
 
 namespace vx::test {
@@ -21,21 +22,6 @@ using namespace vx::storage;  // the storage engine's own names, unqualified
 namespace {
 
 class StorageFaults : public ScratchDir {};
-
-std::string IntegrityCheck(const char* path) {
-  sqlite3* db = nullptr;
-  std::string result;
-  if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK &&
-        sqlite3_step(q) == SQLITE_ROW) {
-      result = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-    }
-    sqlite3_finalize(q);
-  }
-  sqlite3_close(db);
-  return result;
-}
 
 // Whether SQLite itself, without the engine, finds the record `id` in the file.
 bool RawHasId(const std::string& path, std::int32_t id) {
@@ -51,17 +37,6 @@ bool RawHasId(const std::string& path, std::int32_t id) {
   }
   sqlite3_close(db);
   return found;
-}
-
-// The ids stored in the file, opened afresh.
-std::vector<std::int32_t> StoredIds(const TableDef& def) {
-  File file(def);
-  std::vector<std::int32_t> ids;
-  EXPECT_EQ(file.Open(), 0);
-  EXPECT_EQ(file.Set(def.keys[0]), 0);
-  while (file.Next() == 0) ids.push_back(ItemBuffer().Id);
-  file.Close();
-  return ids;
 }
 
 struct Case {
