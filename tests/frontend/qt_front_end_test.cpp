@@ -412,6 +412,60 @@ TEST(QtFrontEnd, AWindowReadyBeforeTheFrameAppearsOverItOnceItStands) {
   EXPECT_EQ(status, 0);
 }
 
+// A list the frame opens without a place of its own (as at start) stands below the frame's menus
+// and toolbar rather than centred over them; one with a place the user left it at keeps it.
+void ListOpenedByTheFrame() {
+  std::string notes;
+  Window w("Opened Over The Frame");
+  w.Text(notes);
+  w.Button("&Close");
+  while (w.Accept()) {
+  }
+}
+
+void PlacedListOpenedByTheFrame() {
+  Window w("Placed Over The Frame");
+  w.Set(Prop::X, 60L).Set(Prop::Y, 90L).Set(Prop::Width, 300L).Set(Prop::Height, 200L);
+  w.Button("&Close");
+  while (w.Accept()) {
+  }
+}
+
+void FrameWithMenus() {
+  Window frame("Frame With Menus");
+  frame.Set(Prop::Frame, true);
+  frame.Set(Prop::X, 200L).Set(Prop::Y, 300L).Set(Prop::Width, 500L).Set(Prop::Height, 120L);
+  frame.Menubar().Menu("&File").Item("E&xit");
+  frame.Toolbar().Button("Run");
+  frame.Open();
+  START(ListOpenedByTheFrame);
+  START(PlacedListOpenedByTheFrame);
+  while (frame.Accept()) {
+  }
+}
+
+TEST(QtFrontEnd, AWindowTheFrameOpensLeavesTheFramesMenusInSight) {
+  REQUIRE_QT_DISPLAY();
+  const int status = RunAsUser(FrameWithMenus, [] {
+    qt::QtWindow* list = WaitShown("Opened Over The Frame");
+    qt::QtWindow* placed = WaitShown("Placed Over The Frame");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(placed, nullptr);
+    QRect strip, list_outer, placed_inside;
+    OnGui([&] {
+      if (qt::QtWindow* frame = ShownWindow("Frame With Menus")) strip = frame->MenusStrip();
+      list_outer = list->frameGeometry();
+      placed_inside = placed->geometry();
+    });
+    ASSERT_FALSE(strip.isEmpty()) << "the frame's menus and toolbar are on the screen";
+    EXPECT_GT(list_outer.top(), strip.bottom())
+        << "the list's top " << list_outer.top() << " lies below the toolbar's foot "
+        << strip.bottom();
+    EXPECT_EQ(placed_inside.topLeft(), QPoint(60, 90)) << "a kept place is honoured";
+  });
+  EXPECT_EQ(status, 0);
+}
+
 // A drop list of colours shows a sample of each colour beside its name; an item without one
 // shows none.
 TEST(QtFrontEnd, ADropListShowsTheColourSampleOfEachItem) {
