@@ -302,6 +302,11 @@ void QtWindow::Appear() {
       showMinimized();
     } else if (On(props_[Prop::Maximize])) {
       showMaximized();
+    } else if (On(props_[Prop::ShowInactive])) {
+      // Over the others, but the keys the user is typing elsewhere stay where they go.
+      setAttribute(Qt::WA_ShowWithoutActivating, true);
+      show();
+      raise();
     } else {
       show();
       raise();
