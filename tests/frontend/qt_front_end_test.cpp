@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -463,6 +464,55 @@ TEST(QtFrontEnd, AWindowTheFrameOpensLeavesTheFramesMenusInSight) {
         << strip.bottom();
     EXPECT_EQ(placed_inside.topLeft(), QPoint(60, 90)) << "a kept place is honoured";
   });
+  EXPECT_EQ(status, 0);
+}
+
+// Ctrl+Tab and the arrow keys on the tabs pass over a page the program hid: what would be typed
+// there could not be seen or kept.
+void SheetWithAHiddenPage(std::atomic<long>& chosen) {
+  std::string program, notes;
+  Window w("Sheet With A Hidden Page");
+  auto& sheet = w.Sheet();
+  sheet.Tab("General").Text(notes);
+  auto& start = sheet.Tab("Start Program");
+  start.Entry(program, "@s40");
+  sheet.Tab("Advanced").Button("&Close");
+  start.Hide();
+  while (w.Accept()) {
+    if (EVENT() == EVENT_NewSelection && FIELD() == sheet) chosen = sheet.Choice();
+  }
+}
+
+TEST(QtFrontEnd, TheKeysThatTurnPagesPassOverAHiddenPage) {
+  REQUIRE_QT_DISPLAY();
+  std::atomic<long> chosen = 0;
+  const int status =
+      RunAsUser([&] { SheetWithAHiddenPage(chosen); },
+                [&] {
+                  qt::QtWindow* window = WaitShown("Sheet With A Hidden Page");
+                  ASSERT_NE(window, nullptr);
+                  int after_ctrl_tab = -1, after_back = -1, after_right = -1;
+                  OnGui([&] {
+                    auto* tabs = window->findChild<QTabWidget*>();
+                    if (!tabs) return;
+                    tabs->setCurrentIndex(0);
+                    QKeyEvent ctrl_tab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+                    QApplication::sendEvent(tabs, &ctrl_tab);
+                    after_ctrl_tab = tabs->currentIndex();
+                    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab,
+                                   Qt::ControlModifier | Qt::ShiftModifier);
+                    QApplication::sendEvent(tabs, &back);
+                    after_back = tabs->currentIndex();
+                    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+                    QApplication::sendEvent(tabs->tabBar(), &right);
+                    after_right = tabs->currentIndex();
+                  });
+                  EXPECT_EQ(after_ctrl_tab, 2) << "Ctrl+Tab goes from the first page to the third";
+                  EXPECT_EQ(after_back, 0) << "Ctrl+Shift+Tab comes back to the first";
+                  EXPECT_EQ(after_right, 2) << "the right arrow passes over the hidden page too";
+                  EXPECT_TRUE(WaitFor([&] { return chosen == 3; }))
+                      << "the program is told of the third page";
+                });
   EXPECT_EQ(status, 0);
 }
 
