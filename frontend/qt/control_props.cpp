@@ -226,6 +226,9 @@ void KeepSpareHeightBelow(QGridLayout* grid, QWidget* holder, int hidden_row, bo
 void ApplyHidden(WindowItem& item, bool hidden, const QWidget* window) {
   if (item.tabs) {
     item.tabs->setTabVisible(item.index, !hidden);
+    // Ctrl+Tab on the sheet looks only at whether a page is enabled: a hidden page is disabled
+    // too, so that no key reaches it.
+    item.tabs->setTabEnabled(item.index, !hidden && !On(item.props[Prop::Disable]));
   } else if (item.action) {
     item.action->setVisible(!hidden);
   } else if (item.widget && item.widget != window) {
@@ -279,7 +282,7 @@ void ApplyControlProp(WindowItem& item, const QWidget* window, Prop prop,
       break;
     case Prop::Disable:
       if (item.tabs)
-        item.tabs->setTabEnabled(item.index, !On(value));
+        item.tabs->setTabEnabled(item.index, !On(value) && !On(item.props[Prop::Hide]));
       else if (item.action)
         item.action->setEnabled(!On(value));
       else if (w)

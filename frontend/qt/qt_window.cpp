@@ -78,6 +78,19 @@ bool QtWindow::IsFrame() const {
   return it != props_.end() && On(it->second);
 }
 
+QRect QtWindow::MenusStrip() const {
+  if (!IsFrame() || !isVisible()) return {};
+  int foot = -1;
+  if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()); bar && bar->isVisible())
+    foot = std::max(foot, bar->geometry().bottom());
+  for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (bar->isVisible()) foot = std::max(foot, bar->geometry().bottom());
+  }
+  if (foot < 0) return {};
+  const QRect outer = frameGeometry();
+  return QRect(outer.topLeft(), QPoint(outer.right(), mapToGlobal(QPoint(0, foot)).y()));
+}
+
 void QtWindow::Post(int event, int control, std::string text, long choice, int keycode) {
   if (applying_) return;
   // A hot letter, a shortcut or a toolbar button acts without taking the focus from the field
@@ -289,6 +302,11 @@ void QtWindow::Appear() {
       showMinimized();
     } else if (On(props_[Prop::Maximize])) {
       showMaximized();
+    } else if (On(props_[Prop::ShowInactive])) {
+      // Over the others, but the keys the user is typing elsewhere stay where they go.
+      setAttribute(Qt::WA_ShowWithoutActivating, true);
+      show();
+      raise();
     } else {
       show();
       raise();
@@ -368,7 +386,11 @@ void QtWindow::FitAndPlace(QWidget* owner) {
   }
   const ModelPlace place = PlaceOf(props_);
   const QPoint centre = owner && owner->isVisible() ? owner->geometry().center() : free.center();
-  const QRect at = OpeningPlace(wanted, place, centre, free);
+  QRect at = OpeningPlace(wanted, place, centre, free);
+  // Opened over the frame without a place of its own (a list the frame opens at start), a
+  // window keeps the frame's menus and toolbar in sight; a place the user left it at is kept.
+  if (auto* frame = qobject_cast<QtWindow*>(owner); frame && !place.Given())
+    at = ClearOfMenus(at, frame->MenusStrip(), free);
   setGeometry(at);
   reported_ = at;
 }

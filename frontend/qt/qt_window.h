@@ -41,6 +41,9 @@ class QtWindow final : public QMainWindow {
   int Id() const { return id_; }
   long Thread() const { return thread_; }
   bool IsFrame() const;
+  // On the screen, the strip of a shown frame from its title bar down to the foot of its menus
+  // and toolbar; empty for another window or a frame with neither.
+  QRect MenusStrip() const;
   // Whether the user has the window: modal on its thread, only the thread's newest takes input.
   void SetTakesInput(bool on);
 

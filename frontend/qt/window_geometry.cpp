@@ -57,6 +57,15 @@ QRect OpeningPlace(const QSize& wanted, const ModelPlace& place, const QPoint& c
   return QRect(at, size);
 }
 
+QRect ClearOfMenus(const QRect& at, const QRect& menus, const QRect& free) {
+  const QRect outer =
+      at.adjusted(-kFrameWidth / 2, -kTitleHeight, kFrameWidth / 2, kFrameHeight - kTitleHeight);
+  if (menus.isEmpty() || !outer.intersects(menus)) return at;
+  const int top = menus.bottom() + 1 + kTitleHeight;
+  const int room = free.bottom() + 1 - (kFrameHeight - kTitleHeight) - top;
+  return QRect(at.x(), top, at.width(), std::max(1, std::min(at.height(), room)));
+}
+
 QRect WithinScreen(const QRect& place, const QRect& free) {
   return QRect(place.topLeft(), place.size().boundedTo(QSize(free.width() - kFrameWidth,
                                                              free.height() - kFrameHeight)));

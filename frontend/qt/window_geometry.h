@@ -35,6 +35,12 @@ QSize RoomOn(const QRect& free);
 QRect OpeningPlace(const QSize& wanted, const ModelPlace& place, const QPoint& centre,
                    const QRect& free);
 
+// `at` (a window's inside, opened without a place of its own) moved down so that neither it nor
+// its title bar covers `menus`, the strip of a frame that holds the frame's title, menus and
+// toolbar; its height is cut to what fits between the strip and the foot of `free`. Unchanged
+// when it covers no part of the strip or the strip is empty.
+QRect ClearOfMenus(const QRect& at, const QRect& menus, const QRect& free);
+
 // `place` made no larger than `free` allows (its corner stays where the model put it).
 QRect WithinScreen(const QRect& place, const QRect& free);
 

@@ -111,6 +111,9 @@ void ShowMessageWindow(const TaskMessage& message, bool on_top) {
     if (MAXALARMTIME > 0) alarm_end = FromNow(MAXALARMTIME * std::int64_t{TIME_MINUTE});
   }
   if (on_top) window.Set(Prop::Topmost, true);
+  // A reminder comes while the user may be typing elsewhere: it shows above the other windows
+  // but leaves the keyboard where it is until the user clicks it.
+  window.Set(Prop::ShowInactive, true);
 
   manager.On(EVENT_OpenWindow, [&] {
     if (REPEATALARMINTERVAL > 0) window.Timer(100);

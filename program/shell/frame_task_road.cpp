@@ -14,6 +14,11 @@ void FrameTaskRoad::SetStatusText(std::string_view text, bool in_status_bar) {
 void FrameTaskRoad::SetTrayTip(std::string_view tip) { tray_.CHANGETIP(tip); }
 
 void FrameTaskRoad::RestoreFrame() {
+  if (frame_.GetNumber(Prop::Hide) == 0 && frame_.GetNumber(Prop::Iconize) == 0) return;
+  BringBackFrame();
+}
+
+void FrameTaskRoad::BringBackFrame() {
   tray_.RESTORE();
   frame_.Set(Prop::Iconize, false);
 }

@@ -20,8 +20,11 @@ class FrameTaskRoad final : public DueTaskFrame {
 
   void SetStatusText(std::string_view text, bool in_status_bar) override;
   void SetTrayTip(std::string_view tip) override;
-  // Shows the frame again when it is iconised or hidden in the tray.
+  // Shows the frame again when it is iconised or hidden in the tray; a frame in sight is left
+  // alone, so that a task's message does not take the keyboard from where the user types.
   void RestoreFrame() override;
+  // Shows the frame again and brings it to the front with the keyboard (the user asked).
+  void BringBackFrame();
   void StartTaskMessageThread(const TaskMessage& message) override;
   void ShowModalMessage() override;
   void PostEvent(int event, std::int32_t thread) override;

@@ -96,7 +96,7 @@ class MainFrame final : public WindowManager {
   Level TakeWindowEvent() override;
   Level TakeAccepted() override;
 
-  void RestoreFrame() { road_frame_.RestoreFrame(); }
+  void RestoreFrame() { road_frame_.BringBackFrame(); }
 
  private:
   void StartUpWork();

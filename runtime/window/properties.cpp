@@ -6,6 +6,7 @@
 namespace vx {
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, static_cast<int>(Prop::Count_)> kNames = {
     "",           "Text",         "Value",          "Picture",
     "Hide",       "Disable",      "ReadOnly",       "Required",
@@ -24,7 +25,9 @@ constexpr std::array<std::string_view, static_cast<int>(Prop::Count_)> kNames = 
     "Zoom",       "TopRow",       "Items",          "DragId",
     "DropId",     "EditList",     "EditColumn",     "SelectedColumn",
     "MouseX",     "MouseY",       "SelStart",       "SelEnd",
-    "Immediate",  "Flat",         "ScrollTabs",     "KeepPlace"};
+    "Immediate",  "Flat",         "ScrollTabs",     "KeepPlace",
+    "ShowInactive"};
+// clang-format on
 // A property added to the enum without its name here leaves the last name empty.
 static_assert(!kNames.back().empty(), "every property needs its name, in the enum's order");
 

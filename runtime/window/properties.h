@@ -85,6 +85,9 @@ enum class Prop : int {
   // "1": while hidden the control still holds its place in its container's layout, so that
   // what stands around it does not move when it hides or shows.
   KeepPlace,
+  // Window: "1" appears above the others without taking the keyboard from the window the user
+  // is typing in; a click gives it the keyboard as usual.
+  ShowInactive,
   Count_  // not a property: one past the last
 };
 

@@ -56,10 +56,11 @@ inline void StoreSettings(std::initializer_list<std::pair<const char*, const cha
   VX_Files_Unload();
 }
 
-// Stores task 1, due now once, of this type and description, with what fill adds, while the
-// data files are loaded.
+// Stores task 1, due once `seconds_ahead` from now, of this type and description, with what
+// fill adds, while the data files are loaded.
 inline void InsertTaskDueNow(const char* type, const char* description,
-                             const std::function<void(SCHEDULE_RECORD&)>& fill) {
+                             const std::function<void(SCHEDULE_RECORD&)>& fill,
+                             int seconds_ahead = 0) {
   ASSERT_EQ(ACCESS_SCHEDULE->Open(), 0);
   SCH = SCHEDULE_RECORD{};
   SCH.ID = 1;
@@ -68,18 +69,24 @@ inline void InsertTaskDueNow(const char* type, const char* description,
   SCH.Description = description;
   fill(SCH);
   SCH.Date = TODAY();
-  SCH.Time = CLOCK();
+  SCH.Time = CLOCK() + seconds_ahead * 100;
+  if (SCH.Time > 8640000) {  // past midnight
+    SCH.Date = SCH.Date + 1;
+    SCH.Time = SCH.Time - 8640000;
+  }
   ASSERT_EQ(ACCESS_SCHEDULE->Insert(), 0);
   ACCESS_SCHEDULE->Close();
 }
 
-// Stores a "Display Message" task due now in the current folder, shown by the external message
-// program or by the program's own window.
-inline void AddDueMessageTask(const char* description, const char* message, bool external) {
+// Stores a "Display Message" task due now (or `seconds_ahead` from now) in the current folder,
+// shown by the external message program or by the program's own window.
+inline void AddDueMessageTask(const char* description, const char* message, bool external,
+                              int seconds_ahead = 0) {
   StoreSettings({{"UseVXMsg", external ? "1" : "0"}});
   VX_Files_Load();
-  InsertTaskDueNow("Display Message", description,
-                   [&](SCHEDULE_RECORD& task) { task.Message = message; });
+  InsertTaskDueNow(
+      "Display Message", description, [&](SCHEDULE_RECORD& task) { task.Message = message; },
+      seconds_ahead);
   VX_Files_Unload();
   if (!std::filesystem::exists("VX97.TPS")) test::MakeEmptyDatabase("VX97.TPS");
 }

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -409,6 +410,109 @@ TEST(QtFrontEnd, AWindowReadyBeforeTheFrameAppearsOverItOnceItStands) {
         << "centred over the frame at " << frame_centre.x() << "," << frame_centre.y()
         << ", not at " << early_centre.x() << "," << early_centre.y();
   });
+  EXPECT_EQ(status, 0);
+}
+
+// A list the frame opens without a place of its own (as at start) stands below the frame's menus
+// and toolbar rather than centred over them; one with a place the user left it at keeps it.
+void ListOpenedByTheFrame() {
+  std::string notes;
+  Window w("Opened Over The Frame");
+  w.Text(notes);
+  w.Button("&Close");
+  while (w.Accept()) {
+  }
+}
+
+void PlacedListOpenedByTheFrame() {
+  Window w("Placed Over The Frame");
+  w.Set(Prop::X, 60L).Set(Prop::Y, 90L).Set(Prop::Width, 300L).Set(Prop::Height, 200L);
+  w.Button("&Close");
+  while (w.Accept()) {
+  }
+}
+
+void FrameWithMenus() {
+  Window frame("Frame With Menus");
+  frame.Set(Prop::Frame, true);
+  frame.Set(Prop::X, 200L).Set(Prop::Y, 300L).Set(Prop::Width, 500L).Set(Prop::Height, 120L);
+  frame.Menubar().Menu("&File").Item("E&xit");
+  frame.Toolbar().Button("Run");
+  frame.Open();
+  START(ListOpenedByTheFrame);
+  START(PlacedListOpenedByTheFrame);
+  while (frame.Accept()) {
+  }
+}
+
+TEST(QtFrontEnd, AWindowTheFrameOpensLeavesTheFramesMenusInSight) {
+  REQUIRE_QT_DISPLAY();
+  const int status = RunAsUser(FrameWithMenus, [] {
+    qt::QtWindow* list = WaitShown("Opened Over The Frame");
+    qt::QtWindow* placed = WaitShown("Placed Over The Frame");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(placed, nullptr);
+    QRect strip, list_outer, placed_inside;
+    OnGui([&] {
+      if (qt::QtWindow* frame = ShownWindow("Frame With Menus")) strip = frame->MenusStrip();
+      list_outer = list->frameGeometry();
+      placed_inside = placed->geometry();
+    });
+    ASSERT_FALSE(strip.isEmpty()) << "the frame's menus and toolbar are on the screen";
+    EXPECT_GT(list_outer.top(), strip.bottom())
+        << "the list's top " << list_outer.top() << " lies below the toolbar's foot "
+        << strip.bottom();
+    EXPECT_EQ(placed_inside.topLeft(), QPoint(60, 90)) << "a kept place is honoured";
+  });
+  EXPECT_EQ(status, 0);
+}
+
+// Ctrl+Tab and the arrow keys on the tabs pass over a page the program hid: what would be typed
+// there could not be seen or kept.
+void SheetWithAHiddenPage(std::atomic<long>& chosen) {
+  std::string program, notes;
+  Window w("Sheet With A Hidden Page");
+  auto& sheet = w.Sheet();
+  sheet.Tab("General").Text(notes);
+  auto& start = sheet.Tab("Start Program");
+  start.Entry(program, "@s40");
+  sheet.Tab("Advanced").Button("&Close");
+  start.Hide();
+  while (w.Accept()) {
+    if (EVENT() == EVENT_NewSelection && FIELD() == sheet) chosen = sheet.Choice();
+  }
+}
+
+TEST(QtFrontEnd, TheKeysThatTurnPagesPassOverAHiddenPage) {
+  REQUIRE_QT_DISPLAY();
+  std::atomic<long> chosen = 0;
+  const int status =
+      RunAsUser([&] { SheetWithAHiddenPage(chosen); },
+                [&] {
+                  qt::QtWindow* window = WaitShown("Sheet With A Hidden Page");
+                  ASSERT_NE(window, nullptr);
+                  int after_ctrl_tab = -1, after_back = -1, after_right = -1;
+                  OnGui([&] {
+                    auto* tabs = window->findChild<QTabWidget*>();
+                    if (!tabs) return;
+                    tabs->setCurrentIndex(0);
+                    QKeyEvent ctrl_tab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+                    QApplication::sendEvent(tabs, &ctrl_tab);
+                    after_ctrl_tab = tabs->currentIndex();
+                    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab,
+                                   Qt::ControlModifier | Qt::ShiftModifier);
+                    QApplication::sendEvent(tabs, &back);
+                    after_back = tabs->currentIndex();
+                    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+                    QApplication::sendEvent(tabs->tabBar(), &right);
+                    after_right = tabs->currentIndex();
+                  });
+                  EXPECT_EQ(after_ctrl_tab, 2) << "Ctrl+Tab goes from the first page to the third";
+                  EXPECT_EQ(after_back, 0) << "Ctrl+Shift+Tab comes back to the first";
+                  EXPECT_EQ(after_right, 2) << "the right arrow passes over the hidden page too";
+                  EXPECT_TRUE(WaitFor([&] { return chosen == 3; }))
+                      << "the program is told of the third page";
+                });
   EXPECT_EQ(status, 0);
 }
 
