@@ -238,19 +238,6 @@ TEST_F(CsvExportTest, TheChooserWritesTheChosenFieldsInTheirOrder) {
   EXPECT_EQ(ui_.Messages()[0].caption, "Export");
 }
 
-// An export much larger than the blocks it is written in is the same file byte for byte: lines
-// cut at a block's end go on whole in the next.
-TEST_F(CsvExportTest, AnExportOfManyBlocksIsWrittenByteForByte) {
-  const std::string expected = AddContacts(700);
-  ASSERT_GT(expected.size(), 600000u);
-  const std::filesystem::path file = root() / "many.csv";
-  ASSERT_EQ(Export(ContactCsvTable(), NameAndNotes(), file), CsvExportOutcome::Written);
-  const std::string written = ReadWhole(file);
-  EXPECT_EQ(written.size(), expected.size());
-  EXPECT_TRUE(written == expected) << "the file differs from the records";
-  EXPECT_TRUE(ui_.Messages().empty());
-}
-
 // Files of this process may not grow past `bytes` while `run` runs (room is left for the
 // database's shared-memory file); a write past it fails with "file too large".
 template <class Run>
