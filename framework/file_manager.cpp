@@ -345,10 +345,17 @@ void FileManager::PrimeRecord(bool keep_buffer) {
   PrimeFields();
 }
 
+void FileManager::PrimeRecordForInsert() {
+  FileManagerThreadState& s = state();
+  s.undrawn = true;
+  PrimeRecord();
+  s.undrawn = false;
+}
+
 void FileManager::PrimeFields() {
   FileManagerThreadState& s = state();
   s.drawn = false;
-  if (!auto_key_ || UseFile() != 0) return;
+  if (!auto_key_ || s.undrawn || UseFile() != 0) return;
   if (file_->AutoNumber(*auto_key_) != 0) return;
   const int field = def_->FieldIndex(auto_key_->components.back().field);
   s.drawn = true;

@@ -25,6 +25,7 @@ struct FileManagerThreadState {
   std::int64_t placeholder_position = 0;
   bool drawn = false;  // PrimeFields drew the auto number in the buffer
   std::int64_t drawn_value = 0;
+  bool undrawn = false;  // PrimeRecordForInsert is priming: PrimeFields leaves the number
 };
 
 class FileManager {
@@ -75,6 +76,10 @@ class FileManager {
 
   // Clears the buffer (unless keep_buffer) and runs PrimeFields.
   virtual void PrimeRecord(bool keep_buffer = false);
+  // PrimeRecord with the auto number left at 0, for a caller that inserts the record without
+  // showing its number (an import): the Insert draws it, once, where priming would draw it and
+  // the Insert draw it again.
+  void PrimeRecordForInsert();
   // Defaults of a new record; tables override it, set their fields, then call this one, which
   // draws the auto number into the buffer.
   virtual void PrimeFields();

@@ -93,6 +93,10 @@ CsvExportOutcome RunCsvExport(const CsvTable& table, const std::vector<CsvExport
     outcome = CsvExportOutcome::Failed;
     why = "The records could not be read (error " + std::to_string(code) + ").";
   }
+  if (outcome == CsvExportOutcome::Written && !CsvFlushExportFile()) {
+    outcome = CsvExportOutcome::Failed;
+    why = "The export was abandoned.";
+  }
   progress.Close();
   access.Close();
   if (outcome != CsvExportOutcome::Written) return fail(outcome, why);

@@ -32,7 +32,11 @@ struct ExportFile {
   int fd = -1;
   std::string line;
   bool first = true;
+  // Lines not yet written: the file takes them a large block at a time, not a line at a time.
+  std::string pending;
 };
+
+constexpr std::size_t kExportBlock = 256 * 1024;
 
 struct ImportFile {
   std::string name;
@@ -74,17 +78,23 @@ std::string HeaderName(std::string_view name) {
   return plain;
 }
 
-bool WriteAll(int fd, std::string_view data, int& error) {
-  while (!data.empty()) {
-    const ssize_t n = write(fd, data.data(), data.size());
+// Writes as much of `data` as the file takes, dropping what was written from its front: after an
+// error `data` holds exactly what is still to be written, so a retry goes on where it stopped.
+bool WriteOut(int fd, std::string& data, int& error) {
+  std::size_t done = 0;
+  bool ok = true;
+  while (done < data.size()) {
+    const ssize_t n = write(fd, data.data() + done, data.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       error = errno;
-      return false;
+      ok = false;
+      break;
     }
-    data.remove_prefix(static_cast<std::size_t>(n));
+    done += static_cast<std::size_t>(n);
   }
-  return true;
+  data.erase(0, done);
+  return ok;
 }
 
 void DropExportFile() {
@@ -141,6 +151,7 @@ bool CsvCreateExportFile(std::string name) {
   t_export.name = target.string();
   t_export.temp = made;
   t_export.fd = fd;
+  t_export.pending.reserve(kExportBlock + 64 * 1024);
   return true;
 }
 
@@ -182,21 +193,32 @@ void CsvAddNumberField(std::int64_t value, std::string_view picture) {
   }
 }
 
-bool CsvWriteLine() {
+// Writes the pending lines, asking Abort or Retry after an error.
+bool CsvFlushExportFile() {
   if (t_export.fd < 0) return false;
-  t_export.line += kCsvLineEnd;
   for (;;) {
     int error = 0;
-    if (WriteAll(t_export.fd, t_export.line, error)) return true;
-    // A line cut short is written again whole: go back to where it started.
+    if (WriteOut(t_export.fd, t_export.pending, error)) return true;
     const unsigned answer =
         SayFailure("Cannot ADD to ", t_export.name, error, BUTTON_ABORT | BUTTON_RETRY);
     if (answer != BUTTON_RETRY) return false;
   }
 }
 
+bool CsvWriteLine() {
+  if (t_export.fd < 0) return false;
+  t_export.pending += t_export.line;
+  t_export.pending += kCsvLineEnd;
+  return t_export.pending.size() < kExportBlock || CsvFlushExportFile();
+}
+
 bool CsvCloseExportFile(bool complete) {
   if (t_export.fd < 0) return false;
+  // A user who gave up on a write was told already; the file is dropped and the target kept.
+  if (complete && !CsvFlushExportFile()) {
+    DropExportFile();
+    return false;
+  }
   int error = 0;
   bool ok = complete;
   if (ok && fsync(t_export.fd) != 0) {

@@ -9,7 +9,8 @@
 // the value formatted through it. Every field is quoted, its quotes doubled, unless it is a plain
 // number ("12", "-3.5") under a numeric picture: a text under a string picture is quoted even
 // when it reads as a number, and a text under a numeric picture is quoted too; fields may hold
-// commas, quotes and line breaks and be of any length. The file is written beside its target
+// commas, quotes and line breaks and be of any length. Lines are kept and written a large block at
+// a time (the last when the file is closed). The file is written beside its target
 // under a temporary name and put in the target's place only when closed complete, so a failed
 // or abandoned export leaves the earlier file whole.
 //
@@ -47,6 +48,8 @@ void CsvAddField(std::string_view value, bool header, std::string_view picture);
 void CsvAddNumberField(std::int64_t value, std::string_view picture);
 // Appends the line to the file; false when the user gave up after an error.
 bool CsvWriteLine();
+// Writes the lines kept so far (closing does too); false when the user gave up after an error.
+bool CsvFlushExportFile();
 // Closes the file. `complete`: it takes the target's place (false, with the failure said, when
 // it cannot); otherwise it is removed and the target stays as it was.
 bool CsvCloseExportFile(bool complete = true);

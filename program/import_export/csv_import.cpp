@@ -204,7 +204,8 @@ class ImportRun {
   bool ImportLine(CsvImportResult& result) {
     const std::int64_t line = CsvLineNumber();
     char* record = static_cast<char*>(def_.buffer());
-    access_.PrimeRecord();
+    // The number is drawn by the insert, once, not by priming as well.
+    access_.PrimeRecordForInsert();
     // A new task's table default is the disabled placeholder a form reserves while it is open;
     // an imported task is enabled unless its line says otherwise.
     if (schedule_) SCH.Disabled = 0;

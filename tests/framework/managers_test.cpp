@@ -306,6 +306,35 @@ TEST_F(Managers, PrimingFillsDefaultsAndAPlaceholderIsWrittenOverOrWithdrawn) {
   EXPECT_TRUE(Steps().empty());
 }
 
+// Priming for an insert fills the defaults but leaves the number to the insert, which draws
+// the same numbers a primed record gets, inside a transaction as an import runs or outside one;
+// a number set by hand is kept.
+TEST_F(Managers, PrimingForAnInsertLeavesTheNumberToTheInsert) {
+  AddTask("Work", "a");
+  task_access.PrimeRecord();  // draws 2, left unused
+  storage::LOGOUT(1);
+  for (const std::int32_t expected : {2, 3}) {
+    task_access.PrimeRecordForInsert();
+    EXPECT_EQ(TSK().Category.str(), "General");
+    EXPECT_EQ(TSK().Id, 0) << "not drawn by priming";
+    TSK().Name = "imported";
+    ASSERT_EQ(task_access.Insert(), 0);
+    EXPECT_EQ(TSK().Id, expected);
+  }
+  task_access.PrimeRecordForInsert();
+  TSK().Id = 10;
+  TSK().Name = "numbered by hand";
+  ASSERT_EQ(task_access.Insert(), 0);
+  EXPECT_EQ(TSK().Id, 10);
+  ASSERT_EQ(storage::COMMIT(), 0);
+  task_access.PrimeRecordForInsert();
+  TSK().Name = "after";
+  ASSERT_EQ(task_access.Insert(), 0);
+  EXPECT_EQ(TSK().Id, 11);
+  task_access.PrimeRecord();
+  EXPECT_EQ(TSK().Id, 12) << "a plain priming draws again";
+}
+
 TEST_F(Managers, DeletingATaskCascadesIntoItsStepsAndChangingItsNumberMovesThem) {
   const std::int32_t a = AddTask("Work", "a");
   const std::int32_t b = AddTask("Work", "b");

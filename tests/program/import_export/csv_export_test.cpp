@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <csignal>
-
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,6 +60,29 @@ class CsvExportTest : public test::WindowTest {
       if (type != 'S' && type != 'N') entry.picture = "@n11";
     }
     return fields;
+  }
+  // Contacts "Smith0001".. with a nasty memo of about 1 KB each (each its own fill letter), and
+  // the file an export of their last names and notes must be, header line first.
+  static std::string AddContacts(int count) {
+    EXPECT_EQ(ACCESS_CONTACT->Open(), 0);
+    std::string expected = "\"C_:LastName\",\"C_:Notes\"\r\n";
+    for (int i = 1; i <= count; ++i) {
+      ACCESS_CONTACT->PrimeRecord();
+      const std::string name =
+          "Smith" + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i);
+      const std::string memo = NastyMemo(1000 + i % 50, static_cast<char>('a' + i % 26));
+      C_.LastName = name;
+      C_.Notes = memo;
+      EXPECT_EQ(ACCESS_CONTACT->Insert(), 0);
+      std::string quoted;
+      for (const char c : memo) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+      expected += "\"" + name + "\",\"" + quoted + "\"\r\n";
+    }
+    ACCESS_CONTACT->Close();
+    return expected;
+  }
+  static std::vector<CsvExportEntry> NameAndNotes() {
+    return {{"C_:LastName", "@s30"}, {"C_:Notes", "@s1024"}};
   }
   // Python's verdict on `file` against the table's stored rows.
   static test::CommandRun PythonCompare(const CsvTable& table, const std::filesystem::path& file,
@@ -224,6 +247,47 @@ TEST_F(CsvExportTest, TheChooserWritesTheChosenFieldsInTheirOrder) {
   EXPECT_EQ(dialog->text, (platform::UserDocumentsFolder() / "Export.csv").string());
 }
 
+// Files of this process may not grow past `bytes` while `run` runs (room is left for the
+// database's shared-memory file); a write past it fails with "file too large".
+template <class Run>
+void WithFileSizeLimit(rlim_t bytes, Run run) {
+  rlimit old_limit{};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  const auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old_limit;
+  small.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &small);
+  run();
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_signal);
+}
+
+// A write that fails part way through the export, a block cut short: Retry goes on where it
+// stopped and fails again, Abort gives up; each failure names the file, the earlier file stays.
+TEST_F(CsvExportTest, AWriteFailingPartWayNamesTheFileAndKeepsTheEarlierOne) {
+  AddContacts(700);
+  const std::filesystem::path file = root() / "contacts.csv";
+  std::ofstream(file) << "earlier export\r\n";
+  ui_.AnswerMessage(BUTTON_RETRY);
+  ui_.AnswerMessage(BUTTON_ABORT);
+  ui_.AnswerMessage(BUTTON_OK);
+  CsvExportOutcome outcome = CsvExportOutcome::Written;
+  WithFileSizeLimit(100000, [&] { outcome = Export(ContactCsvTable(), NameAndNotes(), file); });
+  EXPECT_EQ(outcome, CsvExportOutcome::Failed);
+  EXPECT_EQ(ReadWhole(file), "earlier export\r\n");
+  ASSERT_EQ(ui_.Messages().size(), 3u);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(ui_.Messages()[i].caption, "Cannot ADD to " + file.string());
+    EXPECT_NE(ui_.Messages()[i].text.find(std::strerror(EFBIG)), std::string::npos);
+  }
+  EXPECT_EQ(ui_.Messages()[2].text,
+            "The export was abandoned.\n\n" + file.string() + " was not changed.");
+  int left = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(root()))
+    left += entry.path().extension() == ".part";
+  EXPECT_EQ(left, 0) << "no temporary file is left behind";
+}
+
 // A failed export leaves the earlier file whole, and says so.
 TEST_F(CsvExportTest, AFailedExportLeavesTheEarlierFileWholeAndSaysSo) {
   ASSERT_EQ(ACCESS_CONTACT->Open(), 0);
@@ -236,20 +300,13 @@ TEST_F(CsvExportTest, AFailedExportLeavesTheEarlierFileWholeAndSaysSo) {
   ACCESS_CONTACT->Close();
   const std::filesystem::path file = root() / "contacts.csv";
   std::ofstream(file) << "earlier export\r\n";
-  // Files of this process may not grow past 40000 bytes (room for the database's shared-memory
-  // file): a line of the export, about 61000 bytes, cannot be written, and Abort gives up.
-  rlimit old_limit{};
-  getrlimit(RLIMIT_FSIZE, &old_limit);
-  const auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old_limit;
-  small.rlim_cur = 40000;
-  setrlimit(RLIMIT_FSIZE, &small);
+  // The export, about 61000 bytes, cannot be written past 40000, and Abort gives up.
   ui_.AnswerMessage(BUTTON_ABORT);
   ui_.AnswerMessage(BUTTON_OK);
-  const CsvExportOutcome outcome =
-      Export(ContactCsvTable(), OfferedExportFields(ContactCsvTable()), file);
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_signal);
+  CsvExportOutcome outcome = CsvExportOutcome::Written;
+  WithFileSizeLimit(40000, [&] {
+    outcome = Export(ContactCsvTable(), OfferedExportFields(ContactCsvTable()), file);
+  });
   EXPECT_EQ(outcome, CsvExportOutcome::Failed);
   EXPECT_EQ(ReadWhole(file), "earlier export\r\n");
   ASSERT_EQ(ui_.Messages().size(), 2u);
