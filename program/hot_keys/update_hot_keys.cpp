@@ -62,6 +62,8 @@ class HotKeyForm final : public RecordForm {
   void ShowActionPage();
   void LockControls();
   void RunScriptWizard();
+  // Whether the task HOT.ID names is stored (SCH is left as it was).
+  bool LinkedTaskExists();
   bool Locked() const { return OriginalRequest == ViewRecord || OriginalRequest == DeleteRecord; }
 
   HotKeyWizard wizard_;
@@ -209,6 +211,16 @@ void HotKeyForm::ShowActionPage() {
   wizard_.TAKENEWSELECTION();
 }
 
+bool HotKeyForm::LinkedTaskExists() {
+  if (HOT.ID == 0 || ACCESS_SCHEDULE->UseFile() != 0) return false;
+  const SCHEDULE_RECORD shown = SCH;
+  SCH = SCHEDULE_RECORD{};
+  SCH.ID = HOT.ID;
+  const bool found = ACCESS_SCHEDULE->TryFetch(SCH_KEYID) == 0;
+  SCH = shown;
+  return found;
+}
+
 void HotKeyForm::RunScriptWizard() {
   long request = InsertRecord;
   if (HOT.ID != 0) {
@@ -283,6 +295,12 @@ Level HotKeyForm::TakeCompleted() {
       }
       wizard_.TAKENEWSELECTION();
       window().Select(key_list_);
+      return Level_Notify;
+    }
+    // A task hot key is stored only with its task: without one, OK builds it first, and a
+    // wizard given up (its password prompt cancelled too) leaves nothing stored.
+    if (HOT.Action.clipped() == "Task" && !LinkedTaskExists()) {
+      RunScriptWizard();
       return Level_Notify;
     }
     if (HOT.Description.clipped().empty()) HOT.Description = HOT.HotKey.view();

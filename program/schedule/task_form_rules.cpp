@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 
 #include "datadll/dictionary/categories_table.h"
@@ -147,6 +148,32 @@ bool SameSchedule(const SCHEDULE_RECORD& a, const SCHEDULE_RECORD& b) {
                     t.Offset, t.ExpiryDate, t.ExpiryTime);
   };
   return schedule(a) == schedule(b);
+}
+
+bool SameTask(const SCHEDULE_RECORD& a, const SCHEDULE_RECORD& b) {
+  const auto* left = reinterpret_cast<const unsigned char*>(&a);
+  const auto* right = reinterpret_cast<const unsigned char*>(&b);
+  for (const storage::FieldDef& field : SCHEDULE_TABLE().fields) {
+    std::size_t bytes = field.size;  // texts and memos
+    switch (field.type) {
+      case storage::FieldType::Long:
+      case storage::FieldType::ULong:
+        bytes = 4;
+        break;
+      case storage::FieldType::Short:
+        bytes = 2;
+        break;
+      case storage::FieldType::Byte:
+        bytes = 1;
+        break;
+      case storage::FieldType::Decimal:
+        continue;  // the task has none
+      default:
+        break;
+    }
+    if (std::memcmp(left + field.offset, right + field.offset, bytes) != 0) return false;
+  }
+  return true;
 }
 
 bool SettlePastStart(bool one_time) {

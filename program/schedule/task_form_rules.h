@@ -82,6 +82,10 @@ void AcceptWarning(ShownWarning& shown, bool clear_late);
 // task whose schedule was not changed in its form keeps its stored next run, even a past one.
 bool SameSchedule(const SCHEDULE_RECORD& a, const SCHEDULE_RECORD& b);
 
+// Whether the two records hold the same task in every stored field (what a form shows and
+// saves), so that a form can tell whether anything was typed since it opened.
+bool SameTask(const SCHEDULE_RECORD& a, const SCHEDULE_RECORD& b);
+
 // A task saved with its next run already past (before the current minute) would run at once.
 // A repeating task starts at its next occurrence after now instead, its advance warning kept as
 // far ahead of it; a one-time task (and a special event, `one_time`) asks "The date and time

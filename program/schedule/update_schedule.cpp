@@ -12,6 +12,7 @@
 #include "program/common/refresh_task_lists.h"
 #include "program/schedule/task_defaults.h"
 #include "program/schedule/update_schedule_form.h"
+#include "runtime/events.h"
 #include "runtime/storage/sqlite_session.h"
 #include "runtime/window/dialogs.h"
 
@@ -139,6 +140,9 @@ Level TaskForm::Init() {
   wizard_.TAKENEWSELECTION();
   tabs_.COLOURTABS();
   mode_.opened = SCH;
+  Update();
+  untouched_ = SCH;
+  SCH = mode_.opened;
   // The task is named first, in the wizards too: the message follows below it.
   w.Select(description_);
   return Level_Benign;
@@ -162,9 +166,36 @@ Level TaskForm::TakeNewSelection() {
   return RecordForm::TakeNewSelection();
 }
 
+// Esc, or closing the window, on a new task whose fields were typed in asks first: Yes saves the
+// task as OK would, No throws it away, Cancel goes back to the form. The Cancel button throws the
+// typing away without asking: that is what it says it does.
+bool TaskForm::KeepsTypedTask() {
+  if (!mode_.insert || Request != InsertRecord) return false;
+  Update();
+  if (SameTask(SCH, untouched_)) return false;
+  const unsigned answer =
+      MESSAGE("Save the new task before closing?", "Update Task", MessageIcon::Question,
+              BUTTON_YES | BUTTON_NO | BUTTON_CANCEL, BUTTON_YES);
+  if (answer == BUTTON_YES) {
+    TakeCompleted();
+    return true;
+  }
+  return answer == BUTTON_CANCEL;
+}
+
+Level TaskForm::TakeCloseEvent() {
+  if (Response == 0 && KeepsTypedTask()) {
+    window().Cycle();  // the form stays open (or closes by the close its save posted)
+    return Level_Notify;
+  }
+  return RecordForm::TakeCloseEvent();
+}
+
 // Some fields show on two tabs: after every accepted field (its reaction, registered in Wire,
 // has run by now) the form shows the buffer as it is.
 Level TaskForm::TakeAccepted() {
+  if (ACCEPTED() != 0 && ACCEPTED() == CancelControl && KEYCODE() == EscKey && KeepsTypedTask())
+    return Level_Notify;
   const Level handled = RecordForm::TakeAccepted();
   if (handled != Level_Benign) return handled;
   ShowTitle();

@@ -41,6 +41,7 @@ class TaskForm final : public RecordForm {
   Level TakeAccepted() override;
   Level TakeNewSelection() override;
   Level TakeCompleted() override;
+  Level TakeCloseEvent() override;
   bool StoreTask();
 
  private:
@@ -70,6 +71,7 @@ class TaskForm final : public RecordForm {
   void PlayWav();
   void RunScripting();
   void EditTaskUser();
+  bool KeepsTypedTask();
   bool Editing() const { return Request == InsertRecord || Request == ChangeRecord; }
   std::string SelectedRow(const Control& list, const TextRows& rows) const;
 
@@ -79,6 +81,9 @@ class TaskForm final : public RecordForm {
   TextRows steps_, users_, task_users_;
   ShownWarning shown_warning_;
   bool paged_ = false;  // the pager knows the sheet
+  // The new task as its untouched form reads back (the time entry drops the seconds), to tell
+  // a form typed in from one only opened.
+  SCHEDULE_RECORD untouched_;
 
   int sheet_ = 0, back_ = 0, next_ = 0;
   int special_tab_ = 0, basics_tab_ = 0, program_tab_ = 0, message_tab_ = 0, scheduling_tab_ = 0;

@@ -19,6 +19,7 @@
 #include "datadll/utility/colour_tab_class.h"
 #include "framework/request_globals.h"
 #include "program/common/main_procedures.h"
+#include "program/common/password_validation.h"
 #include "program/common/program_registry.h"
 #include "program/shell/main_frame.h"
 #include "runtime/events.h"
@@ -199,6 +200,41 @@ TEST_F(HotKeyWindowsTest, OkWithoutAKeyOnTheLastPageGoesBackToAKeyPageThatPagesO
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0].key, "Ctrl-Shift-F5");
   EXPECT_EQ(keys[0].text, "Kind regards");
+  w.Close();
+  ui_.Finish();
+}
+
+// A task hot key is stored with its task only: the script wizard's password prompt cancelled,
+// on the way to the task page or on OK, leaves nothing stored and the form open.
+TEST_F(HotKeyWindowsTest, ATaskHotKeyWhosePasswordPromptIsCancelledIsNotStored) {
+  struct Lock {
+    Lock() {
+      SYSLOCK = 1;
+      SYSPWD = "sesame";
+    }
+    ~Lock() { SYSLOCK = 0; }
+  } const locked;
+  DriverWindow w = StartBrowse();
+  w.Control("&New").Press();
+  DriverWindow form = ui_.WaitWindow("New Hot Key");
+  form.Control("&Key:").Choose("F6");
+  form.Control("&Next").Press();
+  form.Control("Text or Task").Choose("Ta&sk - Start/control programs with advanced options");
+  form.Control("&Next").Press();
+  DriverWindow prompt = ui_.WaitWindow("Password Required");
+  prompt.Control("Cancel").Press();
+  ui_.WaitClosed(prompt);
+  EXPECT_EQ(form.ControlNumber(1).Choice(), 2) << "back on the action's page";
+
+  form.Control("&OK").Press();
+  prompt = ui_.WaitWindow("Password Required");
+  prompt.Control("Cancel").Press();
+  ui_.WaitClosed(prompt);
+  EXPECT_TRUE(form.Open()) << "the form stays open with what was chosen";
+  EXPECT_TRUE(Stored().empty()) << "no hot key without its task";
+  form.Control("Cancel").Press();
+  ui_.WaitClosed(form);
+  EXPECT_TRUE(Stored().empty());
   w.Close();
   ui_.Finish();
 }

@@ -26,6 +26,7 @@
 #include "program/due_tasks/program_schedule_services.h"
 #include "program/schedule/task_form_rules.h"
 #include "runtime/dates.h"
+#include "runtime/events.h"
 #include "runtime/ini_file.h"
 #include "runtime/locale_formats.h"
 #include "runtime/pictures.h"
@@ -196,6 +197,47 @@ TEST_F(UpdateScheduleTest, ANewTaskOpensOnWeekdaysFiveMinutesAheadInTheLastCateg
   EXPECT_EQ(response_, RequestCancelled);
   EXPECT_TRUE(StoredTasks().empty());
   EXPECT_EQ(wizards_after_, 0);
+}
+
+// Esc or the close box on a new task with a typed field asks before anything is thrown away:
+// Cancel goes back to the form, Yes saves it as OK would, No leaves nothing stored. An untouched
+// form closes at once, and so does a typed one by its Cancel button.
+TEST_F(UpdateScheduleTest, EscOnANewTaskWithTypedFieldsAsksBeforeClosing) {
+  StartRuns(std::vector<Run>(4));
+  DriverWindow w = ui_.WaitWindow("New Task");
+  w.Control("Description").Type("Call the dentist");
+  Field(w, "Message").Type("Ask about the crown");
+  w.PressKey(EscKey);
+  EXPECT_EQ(ui_.WaitMessage(BUTTON_CANCEL).text, "Save the new task before closing?");
+  EXPECT_TRUE(w.Open()) << "Cancel goes back to the form";
+  EXPECT_EQ(w.Control("Description").Value(), "Call the dentist");
+  w.PressKey(EscKey);
+  ui_.WaitMessage(BUTTON_YES);
+  ui_.WaitClosed(w);
+
+  w = ui_.WaitWindow("New Task");
+  w.Control("Description").Type("Renew the passport");
+  w.Close();
+  ui_.WaitMessage(BUTTON_CANCEL);
+  EXPECT_TRUE(w.Open()) << "the close box asks too";
+  w.Close();
+  ui_.WaitMessage(BUTTON_NO);
+  ui_.WaitClosed(w);
+
+  w = ui_.WaitWindow("New Task");
+  w.PressKey(EscKey);
+  ui_.WaitClosed(w);
+
+  w = ui_.WaitWindow("New Task");
+  w.Control("Description").Type("Water the plants");
+  w.Control("Cancel").Press();
+  Finish(w);
+  EXPECT_EQ(ui_.Messages().size(), 4u) << "neither the untouched form nor Cancel asked";
+  EXPECT_EQ(responses_, (std::vector<long>{RequestCompleted, RequestCancelled, RequestCancelled,
+                                           RequestCancelled}));
+  const auto stored = StoredTasks();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].Description.str(), "Call the dentist");
 }
 
 // Each task type with a schedule type, typed in and read back with its description and
