@@ -26,6 +26,7 @@
 #include "runtime/storage/table_backend.h"
 #include "runtime/threads.h"
 #include "support/local_pg_cluster.h"
+#include "support/team_roles.h"
 #include "support/test_driver.h"
 #include "tests/datadll/fake_hot_key_grabber.h"
 #include "tests/program/shell_fixture.h"
@@ -42,11 +43,7 @@ class TeamStartTest : public test::ShellTest {
     ShellTest::SetUp();
     cluster_ = test::LocalPgCluster::Get();
     ASSERT_NE(cluster_, nullptr);
-    for (const std::string& role : {ann_, team_})
-      ASSERT_EQ(cluster_->Admin("DROP ROLE IF EXISTS " + role), "");
-    ASSERT_EQ(cluster_->Admin("CREATE ROLE " + team_ + "; CREATE ROLE " + ann_ +
-                              " LOGIN PASSWORD 'ann-pw' IN ROLE " + team_),
-              "");
+    ASSERT_EQ(test::MakeTeamRoles(*cluster_, team_, ann_, "ann-pw"), "");
     ASSERT_TRUE(cluster_->FreshDatabase(db_));
     // The tick's work is the test's: nothing of the schedule runs meanwhile.
     services_.manual_timer = true;

@@ -23,6 +23,7 @@
 #include "runtime/storage/table_backend.h"
 #include "support/command_run.h"
 #include "support/local_pg_cluster.h"
+#include "support/team_roles.h"
 #include "support/temp_folder.h"
 
 namespace vx {
@@ -39,11 +40,7 @@ class TeamServerHelpers : public ::testing::Test {
       GTEST_SKIP() << "helpers not built";
     cluster_ = test::LocalPgCluster::Get();
     ASSERT_NE(cluster_, nullptr);
-    for (const std::string& role : {ann_, team_})
-      ASSERT_EQ(cluster_->Admin("DROP ROLE IF EXISTS " + role), "");
-    ASSERT_EQ(cluster_->Admin("CREATE ROLE " + team_ + "; CREATE ROLE " + ann_ +
-                              " LOGIN PASSWORD 'ann-pw' IN ROLE " + team_),
-              "");
+    ASSERT_EQ(test::MakeTeamRoles(*cluster_, team_, ann_, "ann-pw"), "");
     ASSERT_TRUE(cluster_->FreshDatabase(db_));
     old_ = fs::current_path();
     fs::current_path(folder_.path());
