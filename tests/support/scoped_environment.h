@@ -2,6 +2,7 @@
 // ends, so that the paper, locale and folders a test chooses do not leak into the next one.
 //
 //   ScopedEnvironment env({{"PAPERSIZE", "a4"}, {"LC_ALL", std::nullopt}});  // nullopt: unset
+//   ScopedEnvironment paper("PAPERSIZE", "a4");                              // one alone
 #pragma once
 
 #include <stdlib.h>
@@ -25,6 +26,8 @@ class ScopedEnvironment {
       Put(name, value);
     }
   }
+  ScopedEnvironment(const std::string& name, const std::optional<std::string>& value)
+      : ScopedEnvironment(std::vector<Setting>{{name, value}}) {}
   ~ScopedEnvironment() {
     for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) Put(it->first, it->second);
   }
