@@ -235,22 +235,25 @@ void XPLORECLASS::PRINTBROWSE(std::string_view mode) {
   const std::string order = PrintedOrder();
   const std::string filter = FilterExpression();
   report::Band& header = layout.page_header;
-  const long order_width = at(4500) - at(600), filter_width = print_width - at(5200);
+  // Each value keeps its distance from its label; only the labels' places spread.
+  const long page_at = at(8600), date_at = at(1300), time_at = at(3100), font_at = at(4600);
+  const long size_at = at(6800), filter_at = at(4600);
+  const long order_width = at(4500) - 600, filter_width = print_width - filter_at - 600;
   header.Font({.size = 14, .bold = true}).Text(layout.title, 0, 0, at(8000));
-  header.Font(label_font).Text("Page", at(8600), 40).PageNumber("<<<#", at(9000), 40, at(800));
+  header.Font(label_font).Text("Page", page_at, 40).PageNumber("<<<#", page_at + 400, 40, 800);
   header.Text("Report Date", 0, 330)
-      .Text("Date:", at(1300), 330)
-      .Text(DateText(TODAY()), at(1750), 330)
-      .Text("Time:", at(3100), 330)
-      .Text(CLIP(LEFT(FORMAT(CLOCK(), "@t1"))), at(3550), 330)
-      .Text("Font:", at(4600), 330)
-      .Text(face, at(5050), 330, at(6750) - at(5050))
-      .Text("Size:", at(6800), 330)
-      .Text(std::to_string(ListFontSize()), at(7250), 330);
-  if (!every_row) header.Text(std::to_string(count) + " Records", at(8600), 330);
-  header.Text("Order:", 0, 500).Memo([order] { return order; }, at(600), 500, order_width);
-  header.Text("Filter:", at(4600), 500)
-      .Memo([filter] { return filter; }, at(5200), 500, filter_width);
+      .Text("Date:", date_at, 330)
+      .Text(DateText(TODAY()), date_at + 450, 330)
+      .Text("Time:", time_at, 330)
+      .Text(CLIP(LEFT(FORMAT(CLOCK(), "@t1"))), time_at + 450, 330)
+      .Text("Font:", font_at, 330)
+      .Text(face, font_at + 450, 330, size_at - 50 - (font_at + 450))
+      .Text("Size:", size_at, 330)
+      .Text(std::to_string(ListFontSize()), size_at + 450, 330);
+  if (!every_row) header.Text(std::to_string(count) + " Records", page_at, 330);
+  header.Text("Order:", 0, 500).Memo([order] { return order; }, 600, 500, order_width);
+  header.Text("Filter:", filter_at, 500)
+      .Memo([filter] { return filter; }, filter_at + 600, 500, filter_width);
   const long label_line = measure.LineHeight(label_font);
   const long captions = 500 +
                         label_line * std::max(LinesOf(order, order_width, label_font, measure),

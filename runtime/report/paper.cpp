@@ -26,6 +26,7 @@ PaperSize Metric(const char* name, int width, int height) {
 
 std::span<const PaperSize> KnownPapers() {
   static const PaperSize kPapers[] = {
+      // letter first: the paper when nothing names one
       {"Letter", 8500, 11000},   {"Legal", 8500, 14000}, {"Executive", 7250, 10500},
       {"Tabloid", 11000, 17000}, Metric("A3", 297, 420), Metric("A4", 210, 297),
       Metric("A5", 148, 210),    Metric("B5", 176, 250),
@@ -77,7 +78,7 @@ std::optional<PaperSize> LocalePaper() {
 
 }  // namespace
 
-PaperSize LetterPaper() { return {"Letter", 8500, 11000}; }
+PaperSize LetterPaper() { return KnownPapers().front(); }
 
 std::optional<PaperSize> PaperNamed(std::string_view name) {
   const std::string wanted = UPPER(std::string(Trimmed(name)));

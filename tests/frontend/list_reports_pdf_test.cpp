@@ -42,6 +42,16 @@ class ListReportsPdfTest : public test::ShellTest {
     }
     ACCESS_CONTACT->Close();
   }
+  // Runs the contact list to its end; answers its response.
+  static long RunContactList(TestDriver& ui) {
+    long response = 0;
+    ui.Start([&] {
+      PrintContactList();
+      response = CurrentResponse();
+    });
+    ui.Finish();
+    return response;
+  }
   // The text of the pages of the one print the run made, as a PDF file holds it.
   std::string PdfText(const TestDriver& ui) {
     const std::vector<SeenRequest> prints = ui.Prints();
@@ -89,13 +99,7 @@ TEST_F(ListReportsPdfTest, TheContactListHoldsItsTitleHeadingsAndEveryContact) {
     const test::ScopedEnvironment chosen("PAPERSIZE", paper.setting);
     TestDriver ui;
     ui.AnswerMessage(BUTTON_NO);  // no preview: straight to the printer
-    long response = 0;
-    ui.Start([&] {
-      PrintContactList();
-      response = CurrentResponse();
-    });
-    ui.Finish();
-    EXPECT_EQ(response, RequestCompleted);
+    EXPECT_EQ(RunContactList(ui), RequestCompleted);
     ASSERT_FALSE(ui.Messages().empty());
     EXPECT_EQ(ui.Messages()[0].text, "Do you wish to PREVIEW this Report?");
     const std::string text = PdfText(ui);
@@ -132,13 +136,7 @@ TEST_F(ListReportsPdfTest, TheCategoryListHoldsItsTitleAndEveryCategory) {
 TEST_F(ListReportsPdfTest, CancelOnThePreviewQuestionPrintsNothing) {
   TestDriver ui;
   ui.AnswerMessage(BUTTON_CANCEL);
-  long response = 0;
-  ui.Start([&] {
-    PrintContactList();
-    response = CurrentResponse();
-  });
-  ui.Finish();
-  EXPECT_EQ(response, RequestCancelled);
+  EXPECT_EQ(RunContactList(ui), RequestCancelled);
   EXPECT_TRUE(ui.Prints().empty());
   EXPECT_EQ(ui.OpenTitles(), std::vector<std::string>{});
 }

@@ -197,8 +197,9 @@ TEST_F(TaskListPrintPdfTest, PrintAllAtTheListsOwnWidthHoldsEveryCellWholeWithSi
     test::ExpectPdfOnPaper(by_date, paper, true);
     ExpectEveryCellWhole(list, by_date);
     const std::string layout = PdfText(by_date, "-layout");
-    for (const char* whole : {"MAR 14,2027", "Birthday: Anna Dvořák", "DEC 28,2027", "11:45PM",
-                              "Household paperwork", "Renew the insurance with the broker"}) {
+    for (const char* whole :
+         {"MAR 14,2027", "Birthday: Anna Dvořák", "DEC 28,2027", "11:45PM", "Household paperwork",
+          "Renew the insurance with the broker", "Page 1"}) {
       EXPECT_NE(layout.find(whole), std::string::npos) << whole << " in\n" << layout;
     }
     EXPECT_EQ(HeaderValue(layout, "Size:"), "10") << layout;
