@@ -1,8 +1,9 @@
 // The layers' include rules, checked over the source tree: every include points down a layer
 // (or stays in its own), the areas of program/ include only the areas below them in their order,
-// the recurrence core reaches only the runtime and the data dictionary, the window kit none of
-// the program's areas, the script engine no window of the program, and only a program's entry
-// file may include the Qt front end.
+// the data library's folders likewise in theirs (the program never reaches its add-ons), the
+// recurrence core reaches only the runtime and the data dictionary, the window kit none of the
+// program's areas, the script engine no window of the program, and only a program's entry file
+// may include the Qt front end.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,7 +21,25 @@ struct LayerRule {
   std::vector<std::string> may_include;  // include prefixes allowed
 };
 
-const std::vector<std::string> kBelowProgram = {"datadll/", "framework/", "runtime/", "platform/"};
+const std::vector<std::string> kBelowData = {"framework/", "runtime/", "platform/"};
+
+// datadll/'s folders, bottom up, held as program/'s areas are: a folder may include itself and
+// the folders before it, never one after it. A folder of datadll/ that is in none fails
+// EveryFolderHasItsPlace.
+const std::vector<std::string>& DataFolderOrder() {
+  static const std::vector<std::string> order = {
+      "datadll/dictionary/",  // the tables, record buffers, globals and queues
+      "datadll/utility/",     // the helper classes: hot keys, tray, registry, FTP, printers
+      "datadll/xplore/",      // the list extension
+      "datadll/addons/",      // the add-ons the library exports and the program never calls
+  };
+  return order;
+}
+
+// What program/ may reach below itself: the data library but its add-ons, and the layers under it.
+const std::vector<std::string> kBelowProgram = {
+    "datadll/dictionary/", "datadll/utility/", "datadll/xplore/",
+    "framework/",          "runtime/",         "platform/"};
 
 // program/'s areas, bottom up. An area may include itself and the areas before it, never one
 // after it; the layers below program/ are open to all of them but two, held tighter in Rules().
@@ -53,9 +72,14 @@ const std::vector<LayerRule>& Rules() {
         {"platform/", {"platform/"}},
         {"runtime/", {"runtime/", "platform/"}},
         {"framework/", {"framework/", "runtime/", "platform/"}},
-        {"datadll/", {"datadll/", "framework/", "runtime/", "platform/"}},
+        {"datadll/", kBelowData},
         {"frontend/", {"frontend/", "runtime/", "platform/"}},
     };
+    std::vector<std::string> data_reachable = kBelowData;
+    for (const auto& folder : DataFolderOrder()) {
+      data_reachable.push_back(folder);
+      all.push_back({folder, data_reachable});
+    }
     std::vector<std::string> reachable = kBelowProgram;
     for (const auto& area : AreaOrder()) {
       reachable.push_back(area);
@@ -66,8 +90,8 @@ const std::vector<LayerRule>& Rules() {
     const std::vector<LayerRule> tighter = {
         {"program/recurrence/", {"program/recurrence/", "datadll/dictionary/", "runtime/"}},
         {"program/script_engine/",
-         {"program/script_engine/", "program/common/", "program/recurrence/", "datadll/",
-          "framework/", "runtime/", "platform/"}},
+         {"program/script_engine/", "program/common/", "program/recurrence/", "datadll/dictionary/",
+          "datadll/utility/", "datadll/xplore/", "framework/", "runtime/", "platform/"}},
     };
     for (const auto& held : tighter) {
       for (auto& rule : all) {
@@ -155,15 +179,17 @@ TEST(Layering, EveryIncludePointsDownALayer) {
   for (const auto& fault : faults) ADD_FAILURE() << fault;
 }
 
-TEST(Layering, EveryProgramFolderHasItsPlace) {
+TEST(Layering, EveryFolderHasItsPlace) {
   const char* root_env = std::getenv("VX_SOURCE_DIR");
   ASSERT_NE(root_env, nullptr) << "the tests are run with VX_SOURCE_DIR set";
   const fs::path root(root_env);
-  for (const auto& entry : fs::recursive_directory_iterator(root / "program")) {
-    if (!entry.is_directory()) continue;
-    const std::string folder = fs::relative(entry.path(), root).generic_string() + "/";
-    EXPECT_NE(RuleFor(folder + "x.cpp")->folder, "program/")
-        << folder << " is in no area of AreaOrder()";
+  for (const std::string layer : {"program", "datadll"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
+      if (!entry.is_directory()) continue;
+      const std::string folder = fs::relative(entry.path(), root).generic_string() + "/";
+      EXPECT_NE(RuleFor(folder + "x.cpp")->folder, layer + "/")
+          << folder << " is in no place of AreaOrder() or DataFolderOrder()";
+    }
   }
 }
 
@@ -212,6 +238,34 @@ TEST(Layering, AnAreaIncludesOnlyTheAreasBelowIt) {
   // The engine holds no window.
   EXPECT_FALSE(allowed("program/script_engine/script_queue.cpp", "program/windows/format_date.h"));
   EXPECT_TRUE(allowed("program/script_engine/script_executor.cpp", "program/common/task_log.h"));
+}
+
+TEST(Layering, TheDataLibraryFoldersIncludeDownTheirOrder) {
+  struct Case {
+    const char* path;
+    const char* include;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"datadll/utility/registry_file.cpp", "datadll/dictionary/globals.h", true},
+      {"datadll/xplore/xplore_class.cpp", "datadll/utility/api_printer_class.h", true},
+      {"datadll/addons/tree_list_class.cpp", "datadll/xplore/xplore_class.h", true},
+      {"datadll/addons/invoice_class.cpp", "framework/file_manager.h", true},
+      // Up the order, one of each kind.
+      {"datadll/dictionary/globals.cpp", "datadll/utility/registry_file.h", false},
+      {"datadll/utility/registry_file.cpp", "datadll/xplore/xplore_class.h", false},
+      {"datadll/xplore/xplore_class.cpp", "datadll/addons/tree_list_class.h", false},
+      {"datadll/dictionary/globals.cpp", "program/common/settings.h", false},
+      // The program uses the data library but never its add-ons, the script engine included.
+      {"program/schedule/task_list_window.cpp", "datadll/xplore/xplore_class.h", true},
+      {"program/schedule/task_list_window.cpp", "datadll/addons/tree_list_class.h", false},
+      {"program/script_engine/script_queue.cpp", "datadll/addons/addon_keys.h", false},
+      {"program/main.cpp", "datadll/addons/addon_keys.h", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Allowed(*RuleFor(c.path), c.path, c.include), c.allowed)
+        << c.path << " including " << c.include;
+  }
 }
 
 }  // namespace
