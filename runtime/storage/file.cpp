@@ -6,7 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "runtime/storage/file_internal.h"
+#include "runtime/storage/sqlite_table_internal.h"
 #include "runtime/storage/table_backend.h"
 
 namespace vx::storage {

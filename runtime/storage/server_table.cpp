@@ -11,9 +11,9 @@
 #include <unordered_map>
 
 #include "runtime/storage/file.h"
-#include "runtime/storage/file_internal.h"
 #include "runtime/storage/record_codec.h"
 #include "runtime/storage/server_store.h"
+#include "runtime/storage/sqlite_table_internal.h"
 #include "runtime/storage/stored_name.h"
 #include "runtime/storage/transaction.h"
 

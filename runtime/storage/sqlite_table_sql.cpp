@@ -2,8 +2,8 @@
 #include <cctype>
 
 #include "runtime/storage/data_file_check.h"
-#include "runtime/storage/file_internal.h"
 #include "runtime/storage/record_codec.h"
+#include "runtime/storage/sqlite_table_internal.h"
 
 namespace vx::storage {
 

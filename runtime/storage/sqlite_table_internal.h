@@ -1,6 +1,6 @@
 // Working state of a table in the data folder's SQLite files on one thread and the SQL the
-// engine builds for it (sqlite_table.cpp, sqlite_walk.cpp, file_sql.cpp); shared by the files
-// of the storage engine only (the server's tables take their keys' fields from FileOps too).
+// engine builds for it (sqlite_table.cpp, sqlite_walk.cpp, sqlite_table_sql.cpp); shared by the
+// files of the storage engine only (the server's tables take their keys' fields from FileOps too).
 #pragma once
 
 #include <sqlite3.h>
