@@ -3,7 +3,8 @@
 // the data library's folders likewise in theirs (the program never reaches its add-ons), the
 // recurrence core reaches only the runtime and the data dictionary, the window kit none of the
 // program's areas, the script engine no window of the program, and only a program's entry file
-// may include the Qt front end.
+// may include the Qt front end. No production source file grows past the length one reader can
+// hold.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -266,6 +267,29 @@ TEST(Layering, TheDataLibraryFoldersIncludeDownTheirOrder) {
     EXPECT_EQ(Allowed(*RuleFor(c.path), c.path, c.include), c.allowed)
         << c.path << " including " << c.include;
   }
+}
+
+// A production source file longer than this is split by job: one reader holds a file whole.
+constexpr std::size_t kMostLinesOfASourceFile = 700;
+
+TEST(Layering, NoProductionSourceFileIsOverSevenHundredLines) {
+  const char* root_env = std::getenv("VX_SOURCE_DIR");
+  ASSERT_NE(root_env, nullptr) << "the tests are run with VX_SOURCE_DIR set";
+  const fs::path root(root_env);
+  std::size_t files = 0;
+  for (const char* layer :
+       {"platform", "runtime", "framework", "datadll", "program", "frontend", "helpers"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+      ++files;
+      std::ifstream in(entry.path());
+      std::size_t lines = 0;
+      for (std::string line; std::getline(in, line);) ++lines;
+      EXPECT_LE(lines, kMostLinesOfASourceFile)
+          << fs::relative(entry.path(), root).generic_string() << " has " << lines << " lines";
+    }
+  }
+  EXPECT_GT(files, 100u);
 }
 
 }  // namespace
