@@ -10,12 +10,16 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "runtime/storage/error_result.h"
+#include "runtime/storage/errors.h"
 #include "runtime/storage/file.h"
+#include "runtime/storage/key_fields.h"
+#include "runtime/storage/logout_depth.h"
 #include "runtime/storage/record_codec.h"
 #include "runtime/storage/server_store.h"
-#include "runtime/storage/sqlite_table_internal.h"
+#include "runtime/storage/sql_text.h"
 #include "runtime/storage/stored_name.h"
-#include "runtime/storage/transaction.h"
+#include "runtime/storage/walk_state.h"
 
 namespace vx::storage {
 
@@ -28,15 +32,6 @@ std::string Identifier(const std::string& name) {
   char hash[20];
   std::snprintf(hash, sizeof hash, "~%016zx", std::hash<std::string>{}(name));
   return name.substr(0, 63 - std::strlen(hash)) + hash;
-}
-
-std::string Literal(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  return out + "'";
 }
 
 std::string Folded(std::string text) {
@@ -85,11 +80,9 @@ class ServerTable final : public TableBackend {
  public:
   ServerTable(ServerTableHome& store, const File& file)
       : store_(store), file_(file), def_(file.def()) {
-    FileThreadState scratch;
-    FileOps ops{file_, scratch, def_};
     for (const KeyDef& key : def_.keys) {
-      comps_.push_back(ops.Components(key));
-      optional_.push_back(ops.OptionalCondition(key));
+      comps_.push_back(KeyComponents(def_, key));
+      optional_.push_back(OptionalKeyCondition(def_, key));
     }
   }
 

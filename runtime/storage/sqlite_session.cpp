@@ -12,9 +12,9 @@
 #include "runtime/expression/text_case.h"
 #include "runtime/storage/commit_intent.h"
 #include "runtime/storage/data_file_check.h"
+#include "runtime/storage/logout_depth.h"
 #include "runtime/storage/open_burst.h"
 #include "runtime/storage/spanning_commit.h"
-#include "runtime/storage/transaction.h"
 
 namespace vx::storage {
 namespace {
