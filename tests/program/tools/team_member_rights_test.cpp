@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/schedule_table.h"
 #include "datadll/dictionary/scripting_table.h"
+#include "datadll/dictionary/table_managers.h"
 #include "datadll/dictionary/user_tables.h"
 #include "datadll/dictionary/vx_files.h"
 #include "program/common/program_services.h"
@@ -225,6 +227,36 @@ TEST_F(TeamMemberRights, RunStateChangesKeepTheAuthorAndOwnClaimsAreStored) {
   EXPECT_EQ(storage::ClaimOnce("run 1 " + UPPER(bob_) + " 80000 360001"),
             storage::ClaimResult::Failed);
   EXPECT_NE(FILEERROR().find("row-level security"), std::string::npos) << FILEERROR();
+  storage::InstallTableStore(nullptr);
+}
+
+// Deleting a task takes every person's state of it with it: the program does so for the task's
+// writer, and the server refuses anybody else, the task and every state of it kept whole.
+TEST_F(TeamMemberRights, ATaskOthersKeepAStateOfIsDeletedByItsWriterAlone) {
+  const std::string anns = "\"USER\" = '" + ann_ + "'";
+  ASSERT_EQ(AsBob(CopyRowSql(VXUSD_TABLE(), "USER", "'" + bob_ + "'", anns)), "");
+  const auto delete_task_one = [] {
+    ACCESS_SCHEDULE->Open();
+    SCH = SCHEDULE_RECORD{};
+    SCH.ID = 1;
+    int code = ACCESS_SCHEDULE->TryFetch(SCH_KEYID);
+    if (code == 0) {
+      RELATE_SCHEDULE->Open();
+      code = RELATE_SCHEDULE->Delete(false);
+      RELATE_SCHEDULE->Close();
+    }
+    ACCESS_SCHEDULE->Close();
+    return code;
+  };
+  const std::string left = "SELECT (SELECT count(*) FROM " + Table(SCHEDULE_TABLE()) +
+                           " WHERE \"ID\" = 1) || ' ' || (SELECT count(*) FROM " +
+                           Table(VXUSD_TABLE()) + " WHERE \"ID\" = 1)";
+  UseStoreOf(bob_, "bob-pw");
+  EXPECT_NE(delete_task_one(), 0);
+  EXPECT_EQ(Scalar(left), "1 2");
+  UseStoreOf(ann_, "ann-pw");
+  EXPECT_EQ(delete_task_one(), 0) << FILEERROR();
+  EXPECT_EQ(Scalar(left), "0 0");
   storage::InstallTableStore(nullptr);
 }
 
