@@ -19,7 +19,6 @@
 #include "runtime/events.h"
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"
-#include "runtime/window/dialogs.h"
 
 namespace vx {
 namespace {
@@ -94,7 +93,7 @@ void HotKeyForm::Build() {
   for (std::string_view name : HotKeyNames())
     names += (names.empty() ? "" : "|") + std::string(name);
   basic.Prompt("&Key:");
-  key_list_ = basic.DropList(key_, names);
+  key_list_ = basic.DropList(key_, names).Required();
   const int active = basic.Check("&Active", HOT.Active).Tip("Should this hot key be active");
   active_ = active;
   basic.Prompt("Combination:");
@@ -159,7 +158,6 @@ Level HotKeyForm::Init() {
     window().Title("Update HotKeys");
     window()[CancelControl].SetText("Cancel").Icon("");
   }
-  Required.ADDFIELD(description_, "HOT:Description", "", "", "Description or Title of Task", true);
   wizard_.INIT(window(), sheet_, back_, next_, 1, 0, false, true, false, OkControl);
   ShowActionPage();
   ColourTabs();
@@ -285,16 +283,9 @@ Level HotKeyForm::TakeCompleted() {
   Update();
   if (Request == InsertRecord || Request == ChangeRecord) {
     ComposeKey();
-    if (key_.clipped().empty()) {
-      MESSAGE("Choose the key of the hot key.", "Missing Information", MessageIcon::Exclamation);
-      // Back to the key's page as Back would go there, so the wizard pages on from it.
-      for (int page = wizard_.CurrentTab(); page > wizard_.LowestTab();
-           page = wizard_.CurrentTab()) {
-        wizard_.TAKEBACK();
-        if (wizard_.CurrentTab() == page) break;
-      }
-      wizard_.TAKENEWSELECTION();
-      window().Select(key_list_);
+    if (Required.INCOMPLETE() != 0) {
+      // The wizard pages on from the page the missing field is on.
+      wizard_.FollowShownTab();
       return Level_Notify;
     }
     // A task hot key is stored only with its task: without one, OK builds it first, and a

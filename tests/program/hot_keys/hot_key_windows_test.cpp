@@ -134,7 +134,7 @@ TEST_F(HotKeyWindowsTest, ANewTextHotKeyIsComposedPageByPageAndStored) {
 
   // OK without a key names what is missing and stores nothing.
   form.Control("&OK").Press();
-  EXPECT_EQ(ui_.WaitMessage(BUTTON_OK).text, "Choose the key of the hot key.");
+  EXPECT_EQ(ui_.WaitMessage(BUTTON_OK).text, "\"Key\" must be entered.");
 
   form.Control("Shift").Tick(false);
   form.Control("Alt").Tick();
@@ -183,7 +183,7 @@ TEST_F(HotKeyWindowsTest, OkWithoutAKeyOnTheLastPageGoesBackToAKeyPageThatPagesO
   ui_.AnswerMessage(BUTTON_OK);
   form.Control("&OK").Press();
   ASSERT_EQ(ui_.Messages().size(), 1u);
-  EXPECT_EQ(ui_.Messages()[0].text, "Choose the key of the hot key.");
+  EXPECT_EQ(ui_.Messages()[0].text, "\"Key\" must be entered.");
   EXPECT_EQ(form.ControlNumber(1).Choice(), 1);
   EXPECT_TRUE(form.Control("&Back").Disabled()) << "the key's page is the first";
   EXPECT_FALSE(form.Control("&Next").Disabled());
