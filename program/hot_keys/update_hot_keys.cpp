@@ -69,6 +69,7 @@ class HotKeyForm final : public RecordForm {
   std::uint8_t win_ = 0, ctrl_ = 0, alt_ = 0, shift_ = 0;
   String<20> key_;
   String<20> opened_key_;
+  String<40> combination_;  // the key text as the user reads it ("Ctrl+Shift+A")
   int sheet_ = 0, text_tab_ = 0, task_tab_ = 0, back_ = 0, next_ = 0, action_ = 0, key_list_ = 0;
   int modifiers_[4] = {};
   int description_ = 0, task_description_ = 0, text_box_ = 0, active_ = 0, type_ = 0;
@@ -97,7 +98,7 @@ void HotKeyForm::Build() {
   const int active = basic.Check("&Active", HOT.Active).Tip("Should this hot key be active");
   active_ = active;
   basic.Prompt("Combination:");
-  basic.String(HOT.HotKey, "@s20");
+  basic.String(combination_, "@s40");
 
   Control& action = sheet.Tab("Action");
   Control& kind = action.Option("Text or Task", HOT.Action);
@@ -152,6 +153,7 @@ Level HotKeyForm::Init() {
   shift_ = parts.shift;
   win_ = parts.win;
   key_ = parts.key;
+  combination_ = HotKeyLabel(HOT.HotKey.view());
   RecordForm::Init();
   if (OriginalRequest == DeleteRecord) {
     // A deletion keeps the window's own title, and Cancel keeps its word.
@@ -198,6 +200,7 @@ void HotKeyForm::ComposeKey() {
   parts.shift = shift_ != 0;
   parts.key = key_.clipped();
   HOT.HotKey = ComposeHotKeyText(parts);
+  combination_ = HotKeyLabel(HOT.HotKey.view());
 }
 
 // The "Text" page for a text action, the "Task" page for a task; the other is skipped.
@@ -294,7 +297,7 @@ Level HotKeyForm::TakeCompleted() {
       RunScriptWizard();
       return Level_Notify;
     }
-    if (HOT.Description.clipped().empty()) HOT.Description = HOT.HotKey.view();
+    if (HOT.Description.clipped().empty()) HOT.Description = HotKeyLabel(HOT.HotKey.view());
     std::string quick = std::string(HOT.Description.clipped()) + " ";
     if (HOT.Action.clipped() == "Text")
       quick = std::string(HOT.Description.clipped()) + ": " + HOT.Text.str();
@@ -351,6 +354,7 @@ void HotKeyForm::RestoreFromHistory(int control) {
     shift_ = parts.shift;
     win_ = parts.win;
     key_ = parts.key;
+    combination_ = HotKeyLabel(HOT.HotKey.view());
   } else if (within(action_)) {
     HOT.Action = saved.action;
     ShowActionPage();

@@ -411,8 +411,8 @@ TEST_F(ScriptWizardTest, TheHotKeyEditorBuildsItsTaskWithStepsAndACategory) {
   EXPECT_EQ(HOT.HotKey.str(), "Ctrl-Shift-T");
   EXPECT_EQ(HOT.Action.str(), "Task");
   EXPECT_EQ(HOT.ID, tasks[0].ID);
-  EXPECT_EQ(HOT.Description.str(), "Ctrl-Shift-T");
-  EXPECT_EQ(HOT.QuickText.str(), "Ctrl-Shift-T");
+  EXPECT_EQ(HOT.Description.str(), "Ctrl+Shift+T") << "the key as the user reads it";
+  EXPECT_EQ(HOT.QuickText.str(), "Ctrl+Shift+T");
   ACCESS_SYSHOTKEYS->Close();
 }
 
