@@ -23,6 +23,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// xterm names its process on its window (_NET_WM_PID), as the watch needs.
+std::vector<std::string> Terminal(const char* title) {
+  return {"xterm", "-T", title, "-geometry", "20x4", "-e", "sleep", "60"};
+}
+
 class WindowModeWatchTest : public test::PrivateDisplayTest {
  protected:
   void TearDown() override {
@@ -102,15 +107,33 @@ class WindowModeWatchTest : public test::PrivateDisplayTest {
     return false;
   }
 
+  // Starts the window manager and a terminal the user types in, which gets the focus; answers
+  // its window, 0 when it never got the focus.
+  Window StartTypingWindow() {
+    StartWindowManager();
+    const std::unique_ptr<DesktopWindows> desktop = MakeX11DesktopWindows(server_.name());
+    const ProcessHandle editor = Start(Terminal("typing here"));
+    if (!Eventually(editor, [&](Window w) { return desktop->Activate(w); })) return 0;
+    const Window typing = WindowOf(editor);
+    return Eventually(editor, [&](Window w) { return desktop->ActiveWindow() == w; }) ? typing : 0;
+  }
+
+  // Starts a terminal watched for `mode` and waits until the mode is applied to it.
+  ProcessHandle StartApplied(const char* title, ShowMode mode) {
+    const ProcessHandle handle = Start(Terminal(title));
+    std::future<WindowModeOutcome> outcome = Watch(handle, mode);
+    if (outcome.wait_for(15s) != std::future_status::ready) {
+      ADD_FAILURE() << title << ": no outcome";
+    } else {
+      EXPECT_EQ(outcome.get(), WindowModeOutcome::Applied) << title;
+    }
+    return handle;
+  }
+
   SystemProcessLauncher launcher_;
   std::vector<ProcessHandle> started_;
   std::unique_ptr<WindowModeWatch> watch_;
 };
-
-// xterm names its process on its window (_NET_WM_PID), as the watch needs.
-std::vector<std::string> Terminal(const char* title) {
-  return {"xterm", "-T", title, "-geometry", "20x4", "-e", "sleep", "60"};
-}
 
 TEST_F(WindowModeWatchTest, TheWindowManagerMaximisesOrMinimisesTheProgramsFirstWindow) {
   StartWindowManager();
@@ -141,17 +164,11 @@ TEST_F(WindowModeWatchTest, TheWindowManagerMaximisesOrMinimisesTheProgramsFirst
 }
 
 TEST_F(WindowModeWatchTest, AProgramStartedWithoutFocusLeavesItWhereTheUserWas) {
-  StartWindowManager();
+  const Window typing = StartTypingWindow();
+  ASSERT_NE(typing, 0u) << "the user's terminal has the focus";
   const std::unique_ptr<DesktopWindows> desktop = MakeX11DesktopWindows(server_.name());
-  const ProcessHandle editor = Start(Terminal("typing here"));
-  ASSERT_TRUE(Eventually(editor, [&](Window w) { return desktop->Activate(w); }));
-  const Window typing = WindowOf(editor);
-  ASSERT_TRUE(Eventually(editor, [&](Window w) { return desktop->ActiveWindow() == w; }));
 
-  const ProcessHandle quiet = Start(Terminal("quiet"));
-  std::future<WindowModeOutcome> outcome = Watch(quiet, ShowMode::NoActivate);
-  ASSERT_EQ(outcome.wait_for(15s), std::future_status::ready);
-  EXPECT_EQ(outcome.get(), WindowModeOutcome::Applied);
+  const ProcessHandle quiet = StartApplied("quiet", ShowMode::NoActivate);
   EXPECT_NE(WindowOf(quiet), 0u) << "the program's window is shown";
   EXPECT_EQ(desktop->ActiveWindow(), typing) << "the focus stays where the user was typing";
 }
@@ -171,10 +188,7 @@ TEST_F(WindowModeWatchTest, AHiddenProgramRunsOnWithItsWindowWithdrawn) {
     return false;
   };
   {
-    const ProcessHandle bare = Start(Terminal("hidden without a window manager"));
-    std::future<WindowModeOutcome> outcome = Watch(bare, ShowMode::Hidden);
-    ASSERT_EQ(outcome.wait_for(15s), std::future_status::ready);
-    EXPECT_EQ(outcome.get(), WindowModeOutcome::Applied);
+    const ProcessHandle bare = StartApplied("hidden without a window manager", ShowMode::Hidden);
     XWindowAttributes attributes{};
     const Window w = WindowOf(bare);  // no client list: the root's children stand for it
     EXPECT_TRUE(w == 0 || (XGetWindowAttributes(display_, w, &attributes) != 0 &&
@@ -182,17 +196,11 @@ TEST_F(WindowModeWatchTest, AHiddenProgramRunsOnWithItsWindowWithdrawn) {
     EXPECT_EQ(launcher_.ExitCode(bare), STILL_ACTIVE) << "the program runs on";
   }
 
-  StartWindowManager();
+  const Window typing = StartTypingWindow();
+  ASSERT_NE(typing, 0u) << "the user's terminal has the focus";
   const std::unique_ptr<DesktopWindows> desktop = MakeX11DesktopWindows(server_.name());
-  const ProcessHandle editor = Start(Terminal("typing here"));
-  ASSERT_TRUE(Eventually(editor, [&](Window w) { return desktop->Activate(w); }));
-  const Window typing = WindowOf(editor);
-  ASSERT_TRUE(Eventually(editor, [&](Window w) { return desktop->ActiveWindow() == w; }));
 
-  const ProcessHandle hidden = Start(Terminal("hidden"));
-  std::future<WindowModeOutcome> outcome = Watch(hidden, ShowMode::Hidden);
-  ASSERT_EQ(outcome.wait_for(15s), std::future_status::ready);
-  EXPECT_EQ(outcome.get(), WindowModeOutcome::Applied);
+  const ProcessHandle hidden = StartApplied("hidden", ShowMode::Hidden);
   EXPECT_TRUE(withdrawn(hidden)) << "the window is off the desktop and out of the client list";
   EXPECT_EQ(launcher_.ExitCode(hidden), STILL_ACTIVE) << "the program runs on";
   EXPECT_EQ(desktop->ActiveWindow(), typing) << "the focus stays where the user was typing";
