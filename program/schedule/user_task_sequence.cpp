@@ -11,7 +11,7 @@
 #include "framework/file_manager.h"
 #include "program/common/user_row_changes.h"
 #include "program/due_tasks/user_task_state.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"
 

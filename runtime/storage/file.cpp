@@ -6,7 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "runtime/storage/file_internal.h"
+#include "runtime/storage/key_fields.h"
 #include "runtime/storage/table_backend.h"
 
 namespace vx::storage {
@@ -40,9 +40,7 @@ int File::KeyIndex(const KeyDef& key) const {
 
 const std::vector<std::vector<int>>& File::KeyFieldIndexes() const {
   std::call_once(key_fields_once_, [this] {
-    FileThreadState scratch;
-    const FileOps ops{*this, scratch, def_};
-    for (const KeyDef& key : def_.keys) key_fields_.push_back(ops.Components(key));
+    for (const KeyDef& key : def_.keys) key_fields_.push_back(KeyComponents(def_, key));
   });
   return key_fields_;
 }

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "runtime/storage/data_file_check.h"
 #include "runtime/storage/file.h"
-#include "runtime/storage/sqlite_session.h"
 #include "runtime/storage/sqlite_table.h"
 #include "runtime/storage/stored_name.h"
 #include "runtime/storage/text_table.h"

@@ -12,6 +12,7 @@
 
 #include "runtime/storage/file.h"
 #include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "storage_backend.h"
 #include "storage_fixture.h"
 
