@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "bench/bench_table.h"
-#include "bench/delay_proxy.h"
 #include "bench/due_task_doubles.h"
+#include "bench/proxied_server.h"
 #include "bench/twin.h"
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/schedule_table.h"
@@ -56,88 +56,18 @@ using vx::bench::MeasureTwinsTimed;
 using vx::bench::Seconds;
 
 constexpr const char* kDatabase = "vx_trips";
-constexpr std::chrono::milliseconds kDelay{2};
 constexpr int kWalkRecords = 1000;
 constexpr int kTasks = 10000;
 constexpr std::int32_t kToday = 80000;
 constexpr int kTaskDays = 300;  // the tasks' dates spread over as many days after today
 
-vx::test::LocalPgCluster& Cluster() {
-  static vx::test::LocalPgCluster* cluster = [] {
-    vx::test::LocalPgCluster* c = vx::test::LocalPgCluster::Get();
-    if (!c || !c->FreshDatabase(kDatabase)) throw std::runtime_error("no cluster");
-    return c;
-  }();
-  return *cluster;
-}
+ServerSettings ThroughProxy() { return vx::bench::ThroughProxy(kDatabase); }
+void Direct(const std::string& sql) { vx::bench::Direct(kDatabase, sql); }
 
-// The settings that reach the server through the proxy, which is started at the first call and
-// installed as the program's store.
-ServerSettings ThroughProxy() {
-  static vx::bench::DelayProxy proxy(Cluster().port(), kDelay);
-  ServerSettings s = Cluster().Settings(kDatabase);
-  s.port = std::to_string(proxy.port());
-  static const bool installed = [&] {
-    InstallTableStore(MakeServerStore(s));
-    return true;
-  }();
-  (void)installed;
-  return s;
-}
-
-// SQL straight to the server, past the proxy: filling tables is not what is measured.
-void Direct(const std::string& sql) {
-  const std::string error = Cluster().Admin(sql, kDatabase);
-  if (!error.empty()) throw std::runtime_error(error);
-}
-
-// Plain libpq through the proxy on a connection of its own; each statement prepared once, in
-// the round trip of its first run (parse, bind and execute in one request), as a careful
-// program would.
-class Plain {
+// Plain libpq through the proxy.
+class Plain : public vx::bench::PlainConnection {
  public:
-  Plain() {
-    const ServerSettings s = ThroughProxy();
-    const std::string info = "host=" + s.host + " port=" + s.port + " dbname=" + s.dbname +
-                             " user=" + s.user + " password=" + s.password;
-    conn_ = PQconnectdb(info.c_str());
-    if (PQstatus(conn_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn_));
-  }
-  ~Plain() { PQfinish(conn_); }
-  Plain(const Plain&) = delete;
-  Plain& operator=(const Plain&) = delete;
-
-  // Runs `sql`: the first time a statement of the pipeline's prepare and execute, after that
-  // the prepared statement alone; one round trip either way.
-  PGresult* Run(const std::string& sql, const std::vector<std::string>& params) {
-    std::vector<const char*> values;
-    for (const std::string& p : params) values.push_back(p.c_str());
-    const int n = static_cast<int>(values.size());
-    ++trips_;
-    if (prepared_.empty() || prepared_ != sql) {
-      if (!prepared_.empty()) throw std::runtime_error("one statement per twin");
-      prepared_ = sql;
-      PQenterPipelineMode(conn_);
-      PQsendPrepare(conn_, "q", sql.c_str(), 0, nullptr);
-      PQsendQueryPrepared(conn_, "q", n, values.data(), nullptr, nullptr, 0);
-      PQpipelineSync(conn_);
-      PGresult* result = nullptr;
-      PQclear(PQgetResult(conn_));  // the prepare
-      PQclear(PQgetResult(conn_));  // its end
-      result = PQgetResult(conn_);
-      PQclear(PQgetResult(conn_));  // the execute's end
-      PQclear(PQgetResult(conn_));  // the sync
-      PQexitPipelineMode(conn_);
-      return result;
-    }
-    return PQexecPrepared(conn_, "q", n, values.data(), nullptr, nullptr, 0);
-  }
-  std::uint64_t trips() const { return trips_; }
-
- private:
-  PGconn* conn_ = nullptr;
-  std::string prepared_;
-  std::uint64_t trips_ = 0;
+  Plain() : PlainConnection(ThroughProxy()) {}
 };
 
 // Every column of each row of `r` decoded into `record` by the engine's codec, as a program of

@@ -32,12 +32,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "bench/delay_proxy.h"
+#include "bench/proxied_server.h"
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/schedule_table.h"
@@ -48,7 +48,6 @@
 #include "program/common/user_row_changes.h"
 #include "program/schedule/task_list_window.h"
 #include "runtime/storage/server_store.h"
-#include "tests/support/local_pg_cluster.h"
 #include "tests/support/server_row_count.h"
 
 namespace {
@@ -57,39 +56,12 @@ using namespace vx;
 using namespace vx::storage;
 
 constexpr const char* kDatabase = "vx_user_lists";
-constexpr std::chrono::milliseconds kDelay{2};
 constexpr int kOtherTasks = 10000;
 constexpr std::int32_t kToday = 80000;
 constexpr int kOtherDays = 300;
 
-test::LocalPgCluster& Cluster() {
-  static test::LocalPgCluster* cluster = [] {
-    test::LocalPgCluster* c = test::LocalPgCluster::Get();
-    if (!c || !c->FreshDatabase(kDatabase)) throw std::runtime_error("no cluster");
-    return c;
-  }();
-  return *cluster;
-}
-
-// The settings that reach the server through the proxy, installed as the program's store at the
-// first call.
-ServerSettings ThroughProxy() {
-  static auto* proxy = new vx::bench::DelayProxy(Cluster().port(), kDelay);
-  ServerSettings s = Cluster().Settings(kDatabase);
-  s.port = std::to_string(proxy->port());
-  static const bool installed = [&] {
-    InstallTableStore(MakeServerStore(s));
-    return true;
-  }();
-  (void)installed;
-  return s;
-}
-
-// SQL straight to the server, past the proxy: filling tables is not what is measured.
-void Direct(const std::string& sql) {
-  const std::string error = Cluster().Admin(sql, kDatabase);
-  if (!error.empty()) throw std::runtime_error(error);
-}
+ServerSettings ThroughProxy() { return vx::bench::ThroughProxy(kDatabase); }
+void Direct(const std::string& sql) { vx::bench::Direct(kDatabase, sql); }
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 std::string TaskTable() { return Quoted(ServerTableName(SCHEDULE_TABLE().StoredName())); }
@@ -144,44 +116,15 @@ void Tables(int today) {
          UserTable());
 }
 
-// Plain libpq through the proxy on a connection of its own: the query prepared once, in the
-// round trip of its first run, as a careful program would.
+// Plain libpq through the proxy, with its one query.
 class Plain {
  public:
-  explicit Plain(const std::string& sql) : sql_(sql) {
-    const ServerSettings s = ThroughProxy();
-    const std::string info = "host=" + s.host + " port=" + s.port + " dbname=" + s.dbname +
-                             " user=" + s.user + " password=" + s.password;
-    conn_ = PQconnectdb(info.c_str());
-    if (PQstatus(conn_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn_));
-  }
-  ~Plain() { PQfinish(conn_); }
-  Plain(const Plain&) = delete;
-  Plain& operator=(const Plain&) = delete;
+  explicit Plain(std::string sql) : conn_(ThroughProxy()), sql_(std::move(sql)) {}
 
   // Runs the query and reads every value of its rows; answers the rows.
   int Run(const std::vector<std::string>& params) {
-    std::vector<const char*> values;
-    for (const std::string& p : params) values.push_back(p.c_str());
-    const int n = static_cast<int>(values.size());
-    ++trips_;
-    PGresult* result = nullptr;
-    if (!prepared_) {
-      prepared_ = true;
-      PQenterPipelineMode(conn_);
-      PQsendPrepare(conn_, "q", sql_.c_str(), 0, nullptr);
-      PQsendQueryPrepared(conn_, "q", n, values.data(), nullptr, nullptr, 0);
-      PQpipelineSync(conn_);
-      PQclear(PQgetResult(conn_));  // the prepare
-      PQclear(PQgetResult(conn_));  // its end
-      result = PQgetResult(conn_);
-      PQclear(PQgetResult(conn_));  // the execute's end
-      PQclear(PQgetResult(conn_));  // the sync
-      PQexitPipelineMode(conn_);
-    } else {
-      result = PQexecPrepared(conn_, "q", n, values.data(), nullptr, nullptr, 0);
-    }
-    if (PQresultStatus(result) != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(conn_));
+    PGresult* result = conn_.Run(sql_, params);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) throw std::runtime_error("the query failed");
     const int rows = PQntuples(result);
     std::size_t bytes = 0;
     for (int row = 0; row < rows; ++row) {
@@ -191,13 +134,11 @@ class Plain {
     PQclear(result);
     return rows;
   }
-  std::uint64_t trips() const { return trips_; }
+  std::uint64_t trips() const { return conn_.trips(); }
 
  private:
+  vx::bench::PlainConnection conn_;
   std::string sql_;
-  PGconn* conn_ = nullptr;
-  bool prepared_ = false;
-  std::uint64_t trips_ = 0;
 };
 
 // The multi-user list's answer in one query: the tasks with ann's state, those of `where`.
@@ -247,10 +188,10 @@ template <class Read>
 void PlainSide(Side& side, Plain& plain, Read read) {
   const std::uint64_t trips = plain.trips();
   const auto start = std::chrono::steady_clock::now();
-  side.rows += read();
+  side.shown = read();
   side.seconds.push_back(
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  side.shown = static_cast<int>(side.rows);
+  side.rows += side.shown;
   side.trips += plain.trips() - trips;
   side.reads += 1;
 }
@@ -287,41 +228,61 @@ int ReadList(TaskView& list, bool refresh) {
 
 // The server's number of VXUSD, whose rows the count tells apart (every table's are counted).
 Oid UserTableOid() {
-  return static_cast<Oid>(
-      std::stoul(Cluster().Scalar("SELECT '" + UserTable() + "'::regclass::oid", kDatabase)));
+  return static_cast<Oid>(std::stoul(vx::bench::ProxiedCluster(kDatabase).Scalar(
+      "SELECT '" + UserTable() + "'::regclass::oid", kDatabase)));
+}
+
+// The tables for a size, the lists of today in each mode and the count of what they read, with
+// the tables a list window holds open on its thread for its life.
+struct Lists {
+  explicit Lists(int today) : count((Tables(today), UserTableOid())) {
+    RELATE_SCHEDULE->Open();
+    for (TaskView* list : {&single, &multi}) {
+      list->ranges = {TaskView::Range::Day};
+      list->day = kToday;
+    }
+  }
+  ~Lists() {
+    Enter(false);
+    RELATE_SCHEDULE->Close();
+  }
+  Lists(const Lists&) = delete;
+  Lists& operator=(const Lists&) = delete;
+
+  test::ServerRowCount count;
+  TaskView single, multi;
+};
+
+// Reads each side once an iteration, each engine read after `wrote(run, multi)` (a run's
+// writes, before a refresh), the plain query with `params(run)`; then reports the figures.
+template <class Wrote, class Params>
+void MeasureSides(benchmark::State& state, Lists& lists, Plain& plain, bool refresh, Wrote wrote,
+                  Params params) {
+  Side single, multi, plain_side;
+  int runs = 0;
+  for (auto _ : state) {
+    wrote(runs, false);
+    Engine(single, false, lists.count, [&] { return ReadList(lists.single, refresh); });
+    wrote(runs, true);
+    Engine(multi, true, lists.count, [&] { return ReadList(lists.multi, refresh); });
+    PlainSide(plain_side, plain, [&] { return plain.Run(params(runs)); });
+    state.SetIterationTime(multi.seconds.back());
+    ++runs;
+  }
+  Report(state, single, multi, plain_side, runs);
 }
 
 void BM_UserTaskListDay_Proxy(benchmark::State& state) {
-  const int today = static_cast<int>(state.range(0));
-  Tables(today);
-  // The tables a list window holds open on its thread for its life.
-  RELATE_SCHEDULE->Open();
-  std::optional<test::ServerRowCount> count;
-  count.emplace(UserTableOid());
-  TaskView single_list, multi_list;
-  for (TaskView* list : {&single_list, &multi_list}) {
-    list->ranges = {TaskView::Range::Day};
-    list->day = kToday;
-  }
+  Lists lists(static_cast<int>(state.range(0)));
   Plain plain(JoinedTasks("coalesce(u.\"DATE\", s.\"Date\") = $1"));
   const std::vector<std::string> params = {std::to_string(kToday)};
   // Each side's statements prepared on its connection before the figures.
   Side warm;
-  Engine(warm, false, *count, [&] { return ReadList(single_list, false); });
-  Engine(warm, true, *count, [&] { return ReadList(multi_list, false); });
+  Engine(warm, false, lists.count, [&] { return ReadList(lists.single, false); });
+  Engine(warm, true, lists.count, [&] { return ReadList(lists.multi, false); });
   PlainSide(warm, plain, [&] { return plain.Run(params); });
-  Side single, multi, plain_side;
-  int runs = 0;
-  for (auto _ : state) {
-    Engine(single, false, *count, [&] { return ReadList(single_list, false); });
-    Engine(multi, true, *count, [&] { return ReadList(multi_list, false); });
-    PlainSide(plain_side, plain, [&] { return plain.Run(params); });
-    state.SetIterationTime(multi.seconds.back());
-    ++runs;
-  }
-  Enter(false);
-  Report(state, single, multi, plain_side, runs);
-  RELATE_SCHEDULE->Close();
+  MeasureSides(
+      state, lists, plain, false, [](int, bool) {}, [&](int) { return params; });
 }
 BENCHMARK(BM_UserTaskListDay_Proxy)
     ->Arg(100)
@@ -354,40 +315,21 @@ void RunWrote(bool multi, std::int32_t id, int run) {
 
 void BM_UserTaskListRefresh_Proxy(benchmark::State& state) {
   const int today = static_cast<int>(state.range(0));
-  Tables(today);
-  // The tables a list window holds open on its thread for its life.
-  RELATE_SCHEDULE->Open();
-  std::optional<test::ServerRowCount> count;
-  count.emplace(UserTableOid());
-  TaskView single_list, multi_list;
-  for (TaskView* list : {&single_list, &multi_list}) {
-    list->ranges = {TaskView::Range::Day};
-    list->day = kToday;
-  }
+  Lists lists(today);
   Plain plain(JoinedTasks("s.\"ID\" = ANY($1::bigint[])"));
   // The lists as they open, then one refresh each so that every statement is prepared.
   Side warm;
   for (const bool multi : {false, true}) {
-    TaskView& list = multi ? multi_list : single_list;
-    Engine(warm, multi, *count, [&] { return ReadList(list, false); });
+    TaskView& list = multi ? lists.multi : lists.single;
+    Engine(warm, multi, lists.count, [&] { return ReadList(list, false); });
     RunWrote(multi, 1, 0);
-    Engine(warm, multi, *count, [&] { return ReadList(list, true); });
+    Engine(warm, multi, lists.count, [&] { return ReadList(list, true); });
   }
-  Side single, multi, plain_side;
-  int runs = 0;
-  for (auto _ : state) {
-    const std::int32_t id = 1 + runs % today;
-    RunWrote(false, id, runs + 1);
-    Engine(single, false, *count, [&] { return ReadList(single_list, true); });
-    RunWrote(true, id, runs + 1);
-    Engine(multi, true, *count, [&] { return ReadList(multi_list, true); });
-    PlainSide(plain_side, plain, [&] { return plain.Run({"{" + std::to_string(id) + "}"}); });
-    state.SetIterationTime(multi.seconds.back());
-    ++runs;
-  }
-  Enter(false);
-  Report(state, single, multi, plain_side, runs);
-  RELATE_SCHEDULE->Close();
+  // Each run writes the next of today's tasks.
+  const auto id = [&](int run) { return 1 + run % today; };
+  MeasureSides(
+      state, lists, plain, true, [&](int run, bool multi) { RunWrote(multi, id(run), run + 1); },
+      [&](int run) { return std::vector<std::string>{"{" + std::to_string(id(run)) + "}"}; });
 }
 BENCHMARK(BM_UserTaskListRefresh_Proxy)
     ->Arg(100)

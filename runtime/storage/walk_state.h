@@ -43,7 +43,7 @@ constexpr std::size_t kFirstBatch = 8;
 constexpr std::size_t kMaxBatch = 512;
 constexpr std::size_t kMaxWholeBatch = 8192;
 constexpr std::size_t kMaxBatchBytes = 1 << 20;
-constexpr std::size_t kMaxToldBatchBytes = 16 << 20;
+constexpr std::size_t kMaxToldBatchBytes = 32 << 20;
 
 struct WalkState {
   // The walk: key (-1 file order), where it stands, and an optional equality filter (an index
