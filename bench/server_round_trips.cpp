@@ -4,8 +4,9 @@
 // each engine read, plain libpq through the same proxy sends the one query a program written
 // by hand would send for the same answer, on a connection of its own made once.
 //
-//   BM_ListWalk1000_Proxy      a list's walk of a table of 1,000 records, read whole in key
+//   BM_ListWalk1000_Proxy/1    a list's walk of a table of 1,000 records, read whole in key
 //                              order (framework/table_view.h) / one query for every row
+//   BM_ListWalk1000_Proxy/0    the same walk by a caller that does not say how much it reads
 //   BM_DueTaskCheck_Proxy      the due-task check of the tick over 10,000 tasks, none due
 //                              (CheckNextTask) / one query for the first enabled dated task
 //   BM_TaskListDay_Proxy       a task list's first page: the day's tasks as the list reads them
@@ -144,6 +145,20 @@ void MeasureView(benchmark::State& state, vx::BrowseView& view, const TableDef& 
   state.counters["plain_rows"] = plain_read;
 }
 
+// A walk of a whole key order by a caller that says nothing of how much it will read.
+class UntoldWalk final : public vx::BrowseView {
+ public:
+  UntoldWalk(File& file, const KeyDef& key) : file_(file), key_(key) {}
+  void Reset(int) override { file_.Set(key_); }
+  bool Next() override { return file_.Next() == 0; }
+  long Position() const override { return static_cast<long>(file_.Position()); }
+  bool Fetch(long position) override { return file_.GetPosition(position) == 0; }
+
+ private:
+  File& file_;
+  const KeyDef& key_;
+};
+
 void BM_ListWalk1000_Proxy(benchmark::State& state) {
   ThroughProxy();
   const TableDef def = vx::bench::MakeBenchTable("walk\\!bench");
@@ -154,14 +169,15 @@ void BM_ListWalk1000_Proxy(benchmark::State& state) {
       "SELECT g % 3, 80000 - (g * 7919) % 5000, g, 'Task ' || g % 977, g "
       "FROM generate_series(1, " +
       std::to_string(kWalkRecords) + ") g;ANALYZE \"WALK!BENCH\"");
-  vx::TableView view(file, {&def.keys[0]});
+  vx::TableView told(file, {&def.keys[0]});
+  UntoldWalk untold(file, def.keys[0]);
   MeasureView(
-      state, view, def,
+      state, state.range(0) ? static_cast<vx::BrowseView&>(told) : untold, def,
       "SELECT " + Columns(def) + " FROM \"WALK!BENCH\" ORDER BY \"Kind\", \"Day\", \"Seq\", vx_pos",
       {});
   file.Close();
 }
-BENCHMARK(BM_ListWalk1000_Proxy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListWalk1000_Proxy)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The task table through the proxy, filled once: one task through the engine, the rest copies
 // of it made by SQL on the server, each with an id, a description, a date within kTaskDays of

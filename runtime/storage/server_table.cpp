@@ -491,7 +491,8 @@ int ServerTable::Step(int dir) {
   std::int64_t id = 0;
   ReadRow(s.ahead_rows, static_cast<int>(s.ahead_pos), Buffer(), &id);
   s.TakeCurrent(def_, id);
-  ++s.ahead_pos;
+  // The rows taken, what they hold goes: a list's read may have been large.
+  if (++s.ahead_pos == s.ahead_ids.size()) s.ahead_rows = ServerResult();
   return Ok();
 }
 
