@@ -479,8 +479,8 @@ int ServerTable::Step(int dir) {
   if (!have_ahead) {
     if (const int code = Conn().BeforeUse(s.name); code != kNoError) return code;
     // A walk that starts, turns or follows a write reads one row (a GET-like first read needs
-    // no more), or as many as the caller said it will read; one that goes on reads kFirstBatch
-    // rows (or twice the first), then twice as many at each read.
+    // no more), or as many as the caller said it will read; one that goes on reads the largest
+    // batch its rows' size allows, since each read costs a round trip.
     s.StartBatch(dir, generation, s.row_bytes ? s.row_bytes : def_.record_size, true);
     if (const int code = ReadAhead(s, dir); code != kNoError) return code;
     if (s.ahead_ids.empty()) {
