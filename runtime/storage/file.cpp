@@ -84,6 +84,10 @@ int File::Previous() { return Backend().Previous(); }
 
 int File::Get(const KeyDef& key) { return Backend().Get(KeyIndex(key)); }
 int File::GetPosition(std::int64_t position) { return Backend().GetPosition(position); }
+int File::GetEach(const KeyDef& key, int field, const std::vector<std::int64_t>& values,
+                  const std::function<void()>& each) {
+  return Backend().GetEach(*this, KeyIndex(key), field, values, each);
+}
 std::int64_t File::Position() const { return Backend().Position(); }
 int File::Reset(const KeyDef* key, std::int64_t position) {
   return Backend().Reset(key ? KeyIndex(*key) : -1, position);

@@ -54,6 +54,7 @@ void ServerTable::Resolve(TableState& s) const {
   s.generation = store_.Generation(s.raw_table);
   s.walks.clear();
   s.gets.clear();
+  s.eaches.clear();
 }
 
 std::string ServerTable::IndexSql(const TableState& s, int k) const {
@@ -211,8 +212,8 @@ int ServerTable::SetEqual(int key, const std::vector<int>& fields) {
 // by level (equal up to a component, beyond at it). The batch size is written into the query
 // rather than passed: the server plans a LIMIT it cannot see as a tenth of the table, judges
 // that plan dearer than one made for the values, and so plans the query again at every run.
-// Batch sizes are few (1, doubling from kFirstBatch, and the sizes callers said they will
-// read), so are the queries.
+// Batch sizes are few (1, the largest batch for the rows' size, a power of two, and the sizes
+// callers said they will read), so are the queries.
 TableState::Walk& ServerTable::WalkSql(TableState& s, bool back, bool bounded) {
   auto slot = s.walks.try_emplace({s.key, back, bounded, s.filter, s.batch});
   TableState::Walk& walk = slot.first->second;
@@ -293,15 +294,17 @@ int ServerTable::ReadAhead(TableState& s, int dir) {
   TableState::Walk& walk = WalkSql(s, back, bounded);
   ServerResult r = conn.Run(walk.sql, params, s.name, false, &walk.prepared);
   if (!r.ok()) return ERRORCODE();
-  const std::size_t rows = static_cast<std::size_t>(r.rows());
-  s.ahead_to_end = rows < s.batch;
-  if (s.ahead.size() < rows * def_.record_size) s.ahead.resize(rows * def_.record_size);
-  for (std::size_t i = 0; i < rows; ++i) {
-    std::int64_t id = 0;
-    std::memcpy(s.ahead.data() + i * def_.record_size, Buffer(), def_.record_size);
-    ReadRow(r, static_cast<int>(i), s.ahead.data() + i * def_.record_size, &id);
-    s.ahead_ids.push_back(id);
+  const int rows = r.rows();
+  s.ahead_to_end = static_cast<std::size_t>(rows) < s.batch;
+  // What the rows take as libpq holds them: their values and a pointer and length for each.
+  std::size_t bytes = 0;
+  const int columns = static_cast<int>(def_.fields.size()) + 1;
+  for (int i = 0; i < rows; ++i) {
+    s.ahead_ids.push_back(std::strtoll(r.value(i, 0), nullptr, 10));
+    for (int c = 0; c < columns; ++c) bytes += static_cast<std::size_t>(r.length(i, c)) + 17;
   }
+  if (rows > 0) s.row_bytes = bytes / static_cast<std::size_t>(rows);
+  s.ahead_rows = std::move(r);
   return kNoError;
 }
 
@@ -324,18 +327,20 @@ int ServerTable::Step(int dir) {
   if (!have_ahead) {
     if (const int code = Conn().BeforeUse(s.name); code != kNoError) return code;
     // A walk that starts, turns or follows a write reads one row (a GET-like first read needs
-    // no more), or as many as the caller said it will read; one that goes on reads kFirstBatch
-    // rows (or twice the first), then twice as many at each read.
-    s.StartBatch(dir, generation, def_.record_size);
+    // no more), or as many as the caller said it will read; one that goes on reads the largest
+    // batch its rows' size allows, since each read costs a round trip.
+    s.StartBatch(dir, generation, s.row_bytes ? s.row_bytes : def_.record_size, true);
     if (const int code = ReadAhead(s, dir); code != kNoError) return code;
     if (s.ahead_ids.empty()) {
       s.PastEnd(dir);
       return Code(kNoRecord, s.name);
     }
   }
-  std::memcpy(Buffer(), s.ahead.data() + s.ahead_pos * def_.record_size, def_.record_size);
-  s.TakeCurrent(def_, s.ahead_ids[s.ahead_pos]);
-  ++s.ahead_pos;
+  std::int64_t id = 0;
+  ReadRow(s.ahead_rows, static_cast<int>(s.ahead_pos), Buffer(), &id);
+  s.TakeCurrent(def_, id);
+  // The rows taken, what they hold goes: a list's read may have been large.
+  if (++s.ahead_pos == s.ahead_ids.size()) s.ahead_rows = ServerResult();
   return Ok();
 }
 
@@ -372,6 +377,48 @@ int ServerTable::GetPosition(std::int64_t position) {
   if (const int code = conn.BeforeUse(s.name); code != kNoError) return code;
   TableState::Walk& get = GetSql(s, -1);
   return TakeRow(s, conn.Run(get.sql, {std::to_string(position)}, s.name, false, &get.prepared));
+}
+
+// One request for every value: the key's other components equal the buffer's, the field one
+// of the values, passed as one array.
+int ServerTable::GetEach(const File&, int key, int field, const std::vector<std::int64_t>& values,
+                         const std::function<void()>& each) {
+  TableState& s = state_.get();
+  if (!s.open) return Code(kNotOpen, Name());
+  if (values.empty()) return Ok();
+  ServerConnection& conn = Conn();
+  if (const int code = conn.BeforeUse(s.name); code != kNoError) return code;
+  const KeyDef& k = Key(key);
+  std::vector<std::string> params;
+  std::string where;
+  for (int f : comps_[static_cast<std::size_t>(key)]) {
+    if (f == field) continue;
+    params.push_back(Value(f, Buffer(), k.case_sensitive));
+    where += Expr(f, k.case_sensitive) + " = $" + std::to_string(params.size()) + " AND ";
+  }
+  std::string list = "{";
+  for (std::size_t i = 0; i < values.size(); ++i)
+    list += (i ? "," : "") + std::to_string(values[i]);
+  params.push_back(list + "}");
+  TableState::Walk& get = s.eaches[{key, field}];
+  if (get.sql.empty()) {
+    get.sql = Select(s) + " WHERE " + where + Quote(Field(field).name) + " = ANY($" +
+              std::to_string(params.size()) + "::bigint[])";
+    if (!optional_[static_cast<std::size_t>(key)].empty())
+      get.sql += " AND " + optional_[static_cast<std::size_t>(key)];
+    get.sql += " ORDER BY " + Quote(Field(field).name) + ", vx_pos";
+  }
+  const ServerResult r = conn.Run(get.sql, params, s.name, false, &get.prepared);
+  if (!r.ok()) return ERRORCODE();
+  for (int i = 0; i < r.rows(); ++i) {
+    std::int64_t id = 0;
+    ReadRow(r, i, Buffer(), &id);
+    s.TakeCurrent(def_, id);
+    s.ahead_ids.clear();
+    s.ahead_pos = 0;
+    each();
+  }
+  return Ok();
 }
 
 int ServerTable::Reset(int key, std::int64_t position) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -50,6 +51,12 @@ struct TableState : WalkState {
   std::map<std::tuple<int, bool, bool, int, std::size_t>, Walk> walks;
   // GET by each key (its index), and by position (the last one), made at their first use.
   std::vector<Walk> gets;
+  // GetEach by key and field.
+  std::map<std::pair<int, int>, Walk> eaches;
+  // The rows read ahead, as the server sent them: each is decoded into the buffer when the walk
+  // steps to it, so that a read holds the bytes the rows take rather than whole records.
+  ServerResult ahead_rows;
+  std::size_t row_bytes = 0;  // what a row of the last read took, on average
   // OthersChangeToken: the connection (its serial) that looked whether the table tells of
   // its commits, and what it found.
   std::uint64_t watched = 0;
@@ -83,6 +90,8 @@ class ServerTable final : public TableBackend {
   int Previous() override { return Step(-1); }
   int Get(int key) override;
   int GetPosition(std::int64_t position) override;
+  int GetEach(const File& file, int key, int field, const std::vector<std::int64_t>& values,
+              const std::function<void()>& each) override;
   std::int64_t Position() const override { return state_.get().open ? state_.get().current : 0; }
   int Reset(int key, std::int64_t position) override;
   int Add() override;
