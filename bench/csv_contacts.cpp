@@ -5,7 +5,7 @@
 // copies the rows into the contacts table with its keys, as ours fills it. Our runs go through the
 // progress window on the headless test driver while a second runtime thread's timer (every
 // hundredth of a second) measures the longest time it went without a turn ("stall_ms"), as Main's
-// tick would. Aim: the export within 2x of the shell's, the import within 3x, with stalls of a
+// tick would. Aim: the export within 1.3x of the shell's, the import within 3x, with stalls of a
 // tenth of a second or less.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -3,7 +3,8 @@
 // process's resident memory once it has settled into its idle tick) and on one it has never
 // opened (BM_FirstStartToFrame). Each figure is reported beside the aim it is held to
 // (start_goal_ms, rss_goal_MB), the time to the frame also as the median of the starts
-// (median_ms) beside their mean. Argument: tasks in the table.
+// (median_ms) beside their mean. BM_StartBesideQtTwin times both kinds of start beside a minimal
+// Qt Widgets program's (bench_frame_twin). Argument: tasks in the table.
 //
 // Runs on the display in $DISPLAY (bench/desktop_session.sh makes one with a window manager and
 // a tray host) and starts the VX beside this program, or the one $VX_PROGRAM names.
@@ -47,6 +48,11 @@ std::string Program() {
   return (fs::read_symlink("/proc/self/exe").parent_path() / "VX").string();
 }
 
+// The minimal Qt Widgets program built beside this one (bench/frame_twin).
+std::string Twin() {
+  return (fs::read_symlink("/proc/self/exe").parent_path() / "bench_frame_twin").string();
+}
+
 // Makes `folder` a data folder of `tasks` tasks from today on, as the program keeps them.
 void MakeTaskFolder(const fs::path& folder, int tasks) {
   fs::create_directories(folder);
@@ -56,6 +62,16 @@ void MakeTaskFolder(const fs::path& folder, int tasks) {
   ACCESS_SCHEDULE->Close();
   fs::copy_file(fs::path(made.path) / "VX97.TPS", target, fs::copy_options::overwrite_existing);
   ACCESS_SCHEDULE->Open();
+}
+
+// A new data folder `name` under `base` with a copy of the tasks of `base`/made, which the
+// program has never opened.
+fs::path FreshCopy(const fs::path& base, const std::string& name) {
+  const fs::path folder = base / name;
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+  fs::copy_file(base / "made" / "VX97.TPS", folder / "VX97.TPS");
+  return folder;
 }
 
 // The resident memory of a process in megabytes (VmRSS).
@@ -88,14 +104,15 @@ struct Started {
 // "Varnodex"). The wait is told of every window put on the screen and reads only those: reading
 // the whole window tree over and over instead would keep the X server busy answering while the
 // program starts, and slow the very start it measures.
-Started StartVx(Display* display, const std::string& folder) {
+Started StartVx(Display* display, const std::string& folder,
+                const std::string& program = Program()) {
   const ::Window root = DefaultRootWindow(display);
   XSelectInput(display, root, SubstructureNotifyMask);
   XSync(display, False);  // listening before the program starts, so that no map is missed
   Started started;
   const auto begin = std::chrono::steady_clock::now();
-  started.pid = test::StartWithoutSessionBus(Program(), {"Data=" + folder});
-  if (started.pid == 0) throw std::runtime_error("cannot start " + Program());
+  started.pid = test::StartWithoutSessionBus(program, {"Data=" + folder});
+  if (started.pid == 0) throw std::runtime_error("cannot start " + program);
   // Windows mapped on the root since the start (a window manager's frames): a frame may be
   // mapped a moment before the program's window inside it, so each is looked at again on every
   // later event and every two milliseconds until the program's frame is found.
@@ -184,10 +201,7 @@ void BM_FirstStartToFrame(benchmark::State& state) {
   std::vector<double> seconds;
   for (auto _ : state) {
     state.PauseTiming();
-    const fs::path folder = base / ("first" + std::to_string(++made));
-    fs::create_directories(folder);
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
-    fs::copy_file(base / "made" / "VX97.TPS", folder / "VX97.TPS");
+    const fs::path folder = FreshCopy(base, "first" + std::to_string(++made));
     state.ResumeTiming();
     const Started started = StartVx(display, folder.string());
     state.SetIterationTime(started.seconds_to_frame);
@@ -206,6 +220,59 @@ BENCHMARK(BM_FirstStartToFrame)
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Each round starts VX on a data folder it has never opened and on one it has (a restart),
+// each start followed by one of the minimal Qt Widgets program (bench_frame_twin), so that each
+// pair sees the same machine. The time is VX's; max_ratio is the largest of VX's start over
+// the twin's start beside it, median_ratio their middle, twin_ms the twin's median.
+// Aim: every start within 1.3x of the twin's.
+void BM_StartBesideQtTwin(benchmark::State& state) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    state.SkipWithError("no X display");
+    return;
+  }
+  char pattern[] = "/tmp/vx-bench-twin-XXXXXX";
+  const fs::path base = mkdtemp(pattern);
+  MakeTaskFolder(base / "made", static_cast<int>(state.range(0)));
+  int status = 0;
+  int made = 0;
+  std::vector<double> ratios, twin_seconds;
+  // One start of each, unmeasured, so that the first figures do not pay for cold caches.
+  test::EndWithin(StartVx(display, (base / "made").string()).pid, std::chrono::seconds(20), status);
+  test::EndWithin(StartVx(display, (base / "made").string(), Twin()).pid, std::chrono::seconds(20),
+                  status);
+  auto start = [&](const fs::path& folder, const std::string& program) {
+    const Started started = StartVx(display, folder.string(), program);
+    test::EndWithin(started.pid, std::chrono::seconds(20), status);
+    return started.seconds_to_frame;
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path folder = FreshCopy(base, "round" + std::to_string(++made));
+    state.ResumeTiming();
+    double vx_seconds = 0;
+    for (int pass = 0; pass < 2; ++pass) {  // the first start, then the restart
+      const double ours = start(folder, Program());
+      const double twin = start(folder, Twin());
+      vx_seconds += ours;
+      ratios.push_back(ours / twin);
+      twin_seconds.push_back(twin);
+    }
+    state.SetIterationTime(vx_seconds / 2);
+  }
+  state.counters["max_ratio"] = *std::max_element(ratios.begin(), ratios.end());
+  state.counters["median_ratio"] = MedianMs(ratios) / 1000;
+  state.counters["twin_ms"] = MedianMs(twin_seconds);
+  XCloseDisplay(display);
+  std::error_code ec;
+  fs::remove_all(base, ec);
+}
+BENCHMARK(BM_StartBesideQtTwin)
+    ->Arg(100000)
+    ->Iterations(6)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -135,4 +135,36 @@ class PlainFirstRow {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Another program's connection to a data file, committing one change at a time to a table:
+// the Description of the row of ID `id` set to a new text each time. Its commits are not synced, as
+// they stand outside the figures.
+class OtherWriter {
+ public:
+  OtherWriter(const std::string& path, const std::string& table, std::int64_t id)
+      : db_(OpenPlain(path)) {
+    sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    stmt_ = PreparePlain(db_, "UPDATE \"" + table + "\" SET \"Description\" = ? WHERE \"ID\" = " +
+                                  std::to_string(id));
+  }
+  ~OtherWriter() {
+    sqlite3_finalize(stmt_);
+    sqlite3_close(db_);
+  }
+  OtherWriter(const OtherWriter&) = delete;
+  OtherWriter& operator=(const OtherWriter&) = delete;
+
+  void Commit() {
+    const std::string text = "Renamed " + std::to_string(++count_);
+    sqlite3_bind_text(stmt_, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt_);
+    sqlite3_reset(stmt_);
+    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  long count_ = 0;
+};
+
 }  // namespace vx::bench

@@ -10,11 +10,14 @@ void CsvAppendField(std::string& line, std::string_view text, bool quote, bool f
     line.append(text);
     return;
   }
+  // Appended a run at a time between the quotes it doubles: most fields hold none.
   line += '"';
-  for (const char c : text) {
-    if (c == '"') line += '"';
-    line += c;
+  for (std::size_t at; (at = text.find('"')) != std::string_view::npos;) {
+    line.append(text.substr(0, at + 1));
+    line += '"';
+    text.remove_prefix(at + 1);
   }
+  line.append(text);
   line += '"';
 }
 

@@ -34,6 +34,7 @@ struct ExportFile {
   bool first = true;
   // Lines not yet written: the file takes them a large block at a time, not a line at a time.
   std::string pending;
+  off_t written = 0;  // bytes in the file so far
 };
 
 constexpr std::size_t kExportBlock = 256 * 1024;
@@ -163,14 +164,17 @@ void CsvBeginLine() {
 }
 
 void CsvAddField(std::string_view value, bool header, std::string_view picture) {
-  std::string text;
+  // Most fields go out as they are, clipped: they are appended from the caller's text, without
+  // a copy of their own (an export writes every field of every record).
+  std::string made;
+  std::string_view text;
   const char type = PictureType(picture.substr(0, 30));
   if (header) {
-    text = HeaderName(value);
+    text = made = HeaderName(value);
   } else if (type == 'S' || type == 'N') {
-    text = CLIP(value);
+    text = ClipView(value);
   } else {
-    text = CLIP(LEFT(FORMAT(value, picture.substr(0, 30))));
+    text = made = CLIP(LEFT(FORMAT(value, picture.substr(0, 30))));
   }
   // Only a number under a numeric picture goes unquoted: the import takes an unquoted field of
   // its first data line for a numeric column, so a text that happens to read as a number (a
@@ -198,7 +202,16 @@ bool CsvFlushExportFile() {
   if (t_export.fd < 0) return false;
   for (;;) {
     int error = 0;
-    if (WriteOut(t_export.fd, t_export.pending, error)) return true;
+    const std::size_t size = t_export.pending.size();
+    if (WriteOut(t_export.fd, t_export.pending, error)) {
+      // The disk starts taking each block while the next is made, so the sync at the close
+      // waits for the last block only, not the whole file.
+      sync_file_range(t_export.fd, t_export.written, static_cast<off_t>(size),
+                      SYNC_FILE_RANGE_WRITE);
+      t_export.written += static_cast<off_t>(size);
+      return true;
+    }
+    t_export.written += static_cast<off_t>(size - t_export.pending.size());
     const unsigned answer =
         SayFailure("Cannot ADD to ", t_export.name, error, BUTTON_ABORT | BUTTON_RETRY);
     if (answer != BUTTON_RETRY) return false;

@@ -143,7 +143,7 @@ bool CsvFieldValue(const storage::TableDef& def, const storage::FieldDef& field,
   const char* record = static_cast<const char*>(def.buffer());
   const bool is_number = !storage::IsText(field.type) && field.type != storage::FieldType::Decimal;
   text = storage::FieldText(field, record);
-  if (storage::IsText(field.type)) text = std::string(ClipView(text));
+  if (storage::IsText(field.type)) text.resize(ClipView(text).size());
   number = is_number ? storage::FieldInteger(field, record) : 0;
   return is_number;
 }

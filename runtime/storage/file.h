@@ -86,8 +86,10 @@ class File {
   int Previous();
   // The caller will read about `rows` records of the walk it starts next (a list reads its
   // whole range): on a database server that walk's first read fetches that many at once, one
-  // round trip where growing batches would take several. A hint only: the records read and
-  // their order are the same; the data folder's files ignore it.
+  // round trip where growing batches would take several; the data folder's files end the
+  // walk's query once it has read that many, so that it holds no read of the file between the
+  // caller's uses of it (a walk read on opens another). A hint only: the records read and their
+  // order are the same.
   void ExpectRows(std::size_t rows);
   // A token that stays the same from one call on the calling thread to the next only while
   // nobody but this thread's own connection committed a change to the table's file meanwhile:

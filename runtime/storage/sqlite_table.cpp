@@ -36,6 +36,7 @@ class SqliteTable final : public TableBackend {
   int SetFromBuffer(int key) override;
   int SetEqual(int key, const std::vector<int>& fields) override;
   int Next() override;
+  void ExpectRows(std::size_t rows) override { state().expect = rows; }
   int Previous() override;
   int Get(int k) override;
   int GetPosition(std::int64_t position) override;
@@ -61,6 +62,7 @@ class SqliteTable final : public TableBackend {
 
  private:
   FileThreadState& state() const { return state_.get(); }
+  int StepWalk(int dir);
   int LockWaitMs() const { return file_.LockWaitMs(); }
   int Connect(bool create, bool read_only, FileThreadState* out) const;
   int Connect(const StoredName& stored, std::string display, std::string path,
@@ -282,6 +284,8 @@ namespace {
 void StartWalk(FileThreadState& s, int key) {
   CloseCursor(s);
   s.batched = false;
+  s.reads_left = s.expect;
+  s.expect = 0;
   s.key = key;
   s.anchor = kStart;
   s.anchor_id = 0;
@@ -323,8 +327,19 @@ int SqliteTable::SetEqual(int key, const std::vector<int>& fields) {
   return Ok();
 }
 
-int SqliteTable::Next() { return Step(file_, state(), def_, +1); }
-int SqliteTable::Previous() { return Step(file_, state(), def_, -1); }
+int SqliteTable::Next() { return StepWalk(+1); }
+int SqliteTable::Previous() { return StepWalk(-1); }
+
+// An open query holds a read of the file: while it does, no checkpoint can start the file's log
+// afresh, and every other program's commit makes it longer and each read slower. A walk read
+// as far as its caller said it would read ends its query at once; read on, it opens another
+// where it stands.
+int SqliteTable::StepWalk(int dir) {
+  FileThreadState& s = state();
+  const int code = Step(file_, s, def_, dir);
+  if (s.reads_left > 0 && --s.reads_left == 0) CloseCursor(s);
+  return code;
+}
 
 namespace {
 

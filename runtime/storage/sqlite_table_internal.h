@@ -88,6 +88,9 @@ struct FileThreadState : WalkState {
   std::uint64_t cursor_epoch = 0;
   std::uint64_t cursor_generation = 0;
   bool batched = false;
+  // Reads left of what the caller said the walk would read (File::ExpectRows), 0 when it said
+  // nothing: at the last of them the query ends, so that no read of the file stays held.
+  std::size_t reads_left = 0;
 };
 
 class StatementReset {

@@ -297,6 +297,45 @@ TEST_P(StorageWalk, EachRecordNamedByAKeyComponentIsReadOnce) {
   EXPECT_EQ(Order(file, def.keys[0]).size(), 40u);
 }
 
+// A walk read as far as its caller said it would read holds no read of the file afterwards, so
+// that another program's checkpoint can start the file's log afresh (a held read keeps it
+// growing with every commit, and every read slower); read on, the walk goes on where it stood.
+TEST_F(StorageWalkFile, AWalkReadAsFarAsSaidHoldsNoReadOfTheFile) {
+  const TableDef def = MakeItemTable("held\\!items");
+  File file(def);
+  Fill(file);
+  const KeyDef& by_id = def.keys[0];
+  const std::vector<std::uint32_t> order = Order(file, by_id);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2("held.TPS", &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  // Whether the log could be emptied: a read that stands makes the checkpoint busy.
+  auto log_emptied = [&] {
+    EXPECT_EQ(sqlite3_exec(other, "UPDATE items SET Notes = Notes || 'x' WHERE Big = 39", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(other, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &stmt, nullptr),
+              SQLITE_OK);
+    const bool emptied = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 0;
+    sqlite3_finalize(stmt);
+    return emptied;
+  };
+  for (const std::size_t said : {1u, 3u, 40u}) {
+    SCOPED_TRACE(said);
+    file.ExpectRows(said);
+    ASSERT_EQ(file.Set(by_id), 0);
+    std::vector<std::uint32_t> read;
+    for (std::size_t i = 0; i < said; ++i) {
+      ASSERT_EQ(file.Next(), 0);
+      read.push_back(ItemBuffer().Big);
+    }
+    EXPECT_TRUE(log_emptied());
+    while (file.Next() == 0) read.push_back(ItemBuffer().Big);
+    EXPECT_EQ(read, order);
+  }
+  sqlite3_close(other);
+}
+
 VX_ON_EVERY_STORAGE_BACKEND(StorageWalk);
 
 }  // namespace
