@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "datadll/xplore/xplore_picture_type.h"
 #include "framework/window_manager.h"
 #include "runtime/expression/quoted_text.h"
 #include "runtime/pictures.h"
@@ -16,15 +17,8 @@ namespace vx {
 
 namespace {
 
-char PictureType(std::string_view picture) {
-  if (!picture.empty() && picture.front() == '@') picture.remove_prefix(1);
-  return picture.empty()
-             ? 'S'
-             : static_cast<char>(std::toupper(static_cast<unsigned char>(picture.front())));
-}
-
 bool IsTextPicture(std::string_view picture) {
-  const char type = PictureType(picture);
+  const char type = XplorePictureType(picture);
   return type == 'S' || type == 'P' || type == 'K';
 }
 

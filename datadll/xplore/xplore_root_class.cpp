@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "datadll/utility/zq_browse_class.h"
+#include "datadll/xplore/xplore_picture_type.h"
 #include "framework/window_manager.h"
 #include "runtime/ini_file.h"
 #include "runtime/pictures.h"
@@ -19,14 +20,6 @@
 
 namespace vx {
 namespace {
-
-// The type letter of a picture: "@d6b" is 'D'; no picture shows text ('S').
-char PictureType(std::string_view picture) {
-  if (!picture.empty() && picture.front() == '@') picture.remove_prefix(1);
-  return picture.empty()
-             ? 'S'
-             : static_cast<char>(std::toupper(static_cast<unsigned char>(picture.front())));
-}
 
 bool SameLabel(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -265,7 +258,7 @@ std::vector<std::string> XPLOREROOTCLASS::FINDANYSUBFIELDS(std::string_view dire
   const int wanted = direction == "1" ? 1 : 0;
   auto element = [&](const std::string& label, int natural, const std::string& picture) {
     std::string text = wanted != natural ? "-" : "";
-    if (UPPER && LISTTYPE == 1 && PictureType(picture) == 'S') {
+    if (UPPER && LISTTYPE == 1 && XplorePictureType(picture) == 'S') {
       text += "UPPER(" + label + ")";
     } else {
       text += label;
@@ -316,7 +309,7 @@ BrowseClass::SortElement XPLOREROOTCLASS::ElementFor(const std::string& text) co
   if (const XPGQ* column = FQByLabel(label)) {
     const BrowseClass* browse = browse_;
     const std::size_t field = static_cast<std::size_t>(column->QNOS);
-    const char type = PictureType(column->PICTURE);
+    const char type = XplorePictureType(column->PICTURE);
     element.value = [browse, field, type, upper] {
       if (field == 0 || field > browse->Q.size()) return ExprValue();
       const std::string& value = browse->Q[field - 1];
