@@ -30,6 +30,7 @@
 #include "program/import_export/csv_import.h"
 #include "runtime/events.h"
 #include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "runtime/threads.h"
 #include "runtime/window/window.h"
 #include "support/test_driver.h"

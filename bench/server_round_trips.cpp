@@ -4,8 +4,9 @@
 // each engine read, plain libpq through the same proxy sends the one query a program written
 // by hand would send for the same answer, on a connection of its own made once.
 //
-//   BM_ListWalk1000_Proxy      a list's walk of a table of 1,000 records, read whole in key
+//   BM_ListWalk1000_Proxy/1    a list's walk of a table of 1,000 records, read whole in key
 //                              order (framework/table_view.h) / one query for every row
+//   BM_ListWalk1000_Proxy/0    the same walk by a caller that does not say how much it reads
 //   BM_DueTaskCheck_Proxy      the due-task check of the tick over 10,000 tasks, none due
 //                              (CheckNextTask) / one query for the first enabled dated task
 //   BM_TaskListDay_Proxy       a task list's first page: the day's tasks as the list reads them
@@ -30,8 +31,8 @@
 #include <vector>
 
 #include "bench/bench_table.h"
-#include "bench/delay_proxy.h"
 #include "bench/due_task_doubles.h"
+#include "bench/proxied_server.h"
 #include "bench/twin.h"
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/schedule_table.h"
@@ -56,88 +57,18 @@ using vx::bench::MeasureTwinsTimed;
 using vx::bench::Seconds;
 
 constexpr const char* kDatabase = "vx_trips";
-constexpr std::chrono::milliseconds kDelay{2};
 constexpr int kWalkRecords = 1000;
 constexpr int kTasks = 10000;
 constexpr std::int32_t kToday = 80000;
 constexpr int kTaskDays = 300;  // the tasks' dates spread over as many days after today
 
-vx::test::LocalPgCluster& Cluster() {
-  static vx::test::LocalPgCluster* cluster = [] {
-    vx::test::LocalPgCluster* c = vx::test::LocalPgCluster::Get();
-    if (!c || !c->FreshDatabase(kDatabase)) throw std::runtime_error("no cluster");
-    return c;
-  }();
-  return *cluster;
-}
+ServerSettings ThroughProxy() { return vx::bench::ThroughProxy(kDatabase); }
+void Direct(const std::string& sql) { vx::bench::Direct(kDatabase, sql); }
 
-// The settings that reach the server through the proxy, which is started at the first call and
-// installed as the program's store.
-ServerSettings ThroughProxy() {
-  static vx::bench::DelayProxy proxy(Cluster().port(), kDelay);
-  ServerSettings s = Cluster().Settings(kDatabase);
-  s.port = std::to_string(proxy.port());
-  static const bool installed = [&] {
-    InstallTableStore(MakeServerStore(s));
-    return true;
-  }();
-  (void)installed;
-  return s;
-}
-
-// SQL straight to the server, past the proxy: filling tables is not what is measured.
-void Direct(const std::string& sql) {
-  const std::string error = Cluster().Admin(sql, kDatabase);
-  if (!error.empty()) throw std::runtime_error(error);
-}
-
-// Plain libpq through the proxy on a connection of its own; each statement prepared once, in
-// the round trip of its first run (parse, bind and execute in one request), as a careful
-// program would.
-class Plain {
+// Plain libpq through the proxy.
+class Plain : public vx::bench::PlainConnection {
  public:
-  Plain() {
-    const ServerSettings s = ThroughProxy();
-    const std::string info = "host=" + s.host + " port=" + s.port + " dbname=" + s.dbname +
-                             " user=" + s.user + " password=" + s.password;
-    conn_ = PQconnectdb(info.c_str());
-    if (PQstatus(conn_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn_));
-  }
-  ~Plain() { PQfinish(conn_); }
-  Plain(const Plain&) = delete;
-  Plain& operator=(const Plain&) = delete;
-
-  // Runs `sql`: the first time a statement of the pipeline's prepare and execute, after that
-  // the prepared statement alone; one round trip either way.
-  PGresult* Run(const std::string& sql, const std::vector<std::string>& params) {
-    std::vector<const char*> values;
-    for (const std::string& p : params) values.push_back(p.c_str());
-    const int n = static_cast<int>(values.size());
-    ++trips_;
-    if (prepared_.empty() || prepared_ != sql) {
-      if (!prepared_.empty()) throw std::runtime_error("one statement per twin");
-      prepared_ = sql;
-      PQenterPipelineMode(conn_);
-      PQsendPrepare(conn_, "q", sql.c_str(), 0, nullptr);
-      PQsendQueryPrepared(conn_, "q", n, values.data(), nullptr, nullptr, 0);
-      PQpipelineSync(conn_);
-      PGresult* result = nullptr;
-      PQclear(PQgetResult(conn_));  // the prepare
-      PQclear(PQgetResult(conn_));  // its end
-      result = PQgetResult(conn_);
-      PQclear(PQgetResult(conn_));  // the execute's end
-      PQclear(PQgetResult(conn_));  // the sync
-      PQexitPipelineMode(conn_);
-      return result;
-    }
-    return PQexecPrepared(conn_, "q", n, values.data(), nullptr, nullptr, 0);
-  }
-  std::uint64_t trips() const { return trips_; }
-
- private:
-  PGconn* conn_ = nullptr;
-  std::string prepared_;
-  std::uint64_t trips_ = 0;
+  Plain() : PlainConnection(ThroughProxy()) {}
 };
 
 // Every column of each row of `r` decoded into `record` by the engine's codec, as a program of
@@ -214,6 +145,20 @@ void MeasureView(benchmark::State& state, vx::BrowseView& view, const TableDef& 
   state.counters["plain_rows"] = plain_read;
 }
 
+// A walk of a whole key order by a caller that says nothing of how much it will read.
+class UntoldWalk final : public vx::BrowseView {
+ public:
+  UntoldWalk(File& file, const KeyDef& key) : file_(file), key_(key) {}
+  void Reset(int) override { file_.Set(key_); }
+  bool Next() override { return file_.Next() == 0; }
+  long Position() const override { return static_cast<long>(file_.Position()); }
+  bool Fetch(long position) override { return file_.GetPosition(position) == 0; }
+
+ private:
+  File& file_;
+  const KeyDef& key_;
+};
+
 void BM_ListWalk1000_Proxy(benchmark::State& state) {
   ThroughProxy();
   const TableDef def = vx::bench::MakeBenchTable("walk\\!bench");
@@ -224,14 +169,15 @@ void BM_ListWalk1000_Proxy(benchmark::State& state) {
       "SELECT g % 3, 80000 - (g * 7919) % 5000, g, 'Task ' || g % 977, g "
       "FROM generate_series(1, " +
       std::to_string(kWalkRecords) + ") g;ANALYZE \"WALK!BENCH\"");
-  vx::TableView view(file, {&def.keys[0]});
+  vx::TableView told(file, {&def.keys[0]});
+  UntoldWalk untold(file, def.keys[0]);
   MeasureView(
-      state, view, def,
+      state, state.range(0) ? static_cast<vx::BrowseView&>(told) : untold, def,
       "SELECT " + Columns(def) + " FROM \"WALK!BENCH\" ORDER BY \"Kind\", \"Day\", \"Seq\", vx_pos",
       {});
   file.Close();
 }
-BENCHMARK(BM_ListWalk1000_Proxy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListWalk1000_Proxy)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The task table through the proxy, filled once: one task through the engine, the rest copies
 // of it made by SQL on the server, each with an id, a description, a date within kTaskDays of

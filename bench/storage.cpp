@@ -19,6 +19,7 @@
 #include "runtime/fixed_string.h"
 #include "runtime/storage/file.h"
 #include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "runtime/storage/file.h"
 #include "runtime/storage/record_codec.h"
 #include "runtime/storage/server_store.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/local_pg_cluster.h"
 

@@ -9,7 +9,7 @@
 #include "framework/window_manager.h"
 #include "runtime/events.h"
 #include "runtime/expression/evaluate.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "runtime/threads.h"
 
 namespace vx {

@@ -7,8 +7,8 @@
 #include "runtime/decimal.h"
 #include "runtime/expression/bindings.h"
 #include "runtime/storage/record_codec.h"
-#include "runtime/storage/sqlite_session.h"
 #include "runtime/storage/stored_name.h"
+#include "runtime/storage/transaction.h"
 
 namespace vx {
 

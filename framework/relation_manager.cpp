@@ -5,7 +5,7 @@
 
 #include "runtime/storage/open_burst.h"
 #include "runtime/storage/record_codec.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 
 namespace vx {
 namespace {

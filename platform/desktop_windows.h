@@ -38,6 +38,9 @@ class DesktopWindows {
   // change a window's state says so by keeping these.
   virtual bool Minimise(unsigned long /*window*/) { return false; }
   virtual bool Maximise(unsigned long /*window*/) { return false; }
+  // Takes the window off the desktop while its program runs on (withdrawn: not shown, no
+  // task-bar entry); false when there is no such window.
+  virtual bool Withdraw(unsigned long /*window*/) { return false; }
 };
 
 // The X11 desktop (empty name: $DISPLAY). Top-level windows are the window manager's client
@@ -45,7 +48,9 @@ class DesktopWindows {
 // application window in it; titles are _NET_WM_NAME, else WM_NAME. Activation asks the window
 // manager through _NET_ACTIVE_WINDOW and also raises the window and gives it the focus itself;
 // closing asks through _NET_CLOSE_WINDOW, else sends WM_DELETE_WINDOW; minimising asks with
-// WM_CHANGE_STATE, maximising through _NET_WM_STATE (both vertically and horizontally). Each call
+// WM_CHANGE_STATE, maximising through _NET_WM_STATE (both vertically and horizontally);
+// withdrawing unmaps the window and tells the window manager so, as its own program would
+// (ICCCM), which works with or without a window manager. Each call
 // opens its own short connection, so it may be used from any thread.
 std::unique_ptr<DesktopWindows> MakeX11DesktopWindows(std::string display_name = {});
 

@@ -25,7 +25,8 @@ using ProcessHandle = std::int32_t;
 // The window mode a caller asks for: 0 hidden, 1 normal, 2 minimised, 3 maximised,
 // 7 minimised without activation, 8 shown without activation. X11 has no way to hand a window
 // mode to an arbitrary program at start: the launcher starts the program as it is and has the
-// mode applied to its first window once it appears (window_mode_watch.h). Hidden is not applied.
+// mode applied to its first window once it appears (window_mode_watch.h); a hidden program's
+// window is withdrawn from the desktop.
 enum class ShowMode : int {
   Hidden = 0,
   Normal = 1,

@@ -17,8 +17,10 @@ constexpr std::chrono::milliseconds kLookEvery{200};
 // window the focus as it maps it, which may come a moment after the window is listed.
 constexpr std::chrono::milliseconds kKeepFocusAway{1500};
 
+// A hidden program takes no focus either: its window is gone before the user could type in it.
 bool StartsWithoutFocus(ShowMode mode) {
-  return mode == ShowMode::MinimisedNoActivate || mode == ShowMode::NoActivate;
+  return mode == ShowMode::MinimisedNoActivate || mode == ShowMode::NoActivate ||
+         mode == ShowMode::Hidden;
 }
 
 struct Pending {
@@ -44,6 +46,7 @@ unsigned long WindowOfProcess(DesktopWindows& desktop, const std::vector<Desktop
 // asked. A start without focus asks nothing of the window itself.
 bool AskMode(DesktopWindows& desktop, unsigned long window, ShowMode mode) {
   if (mode == ShowMode::Maximised) return desktop.Maximise(window);
+  if (mode == ShowMode::Hidden) return desktop.Withdraw(window);
   if (mode == ShowMode::NoActivate) return true;
   return desktop.Minimise(window);
 }
@@ -100,8 +103,14 @@ struct WindowModeWatch::Impl {
           continue;
         }
       }
-      // Started without focus: whenever the new window has taken the focus, it goes back.
-      if (desktop && desktop->ActiveWindow() == p.window) desktop->Activate(p.before);
+      // Started without focus: whenever the new window has taken the focus, it goes back. A
+      // withdrawn window leaves the focus to whichever window the window manager picks, or to
+      // none: it goes back too, unless the user has chosen a window meanwhile.
+      if (desktop) {
+        const unsigned long now = desktop->ActiveWindow();
+        if (now == p.window || (p.mode == ShowMode::Hidden && now == 0))
+          desktop->Activate(p.before);
+      }
       if (Clock::now() >= p.keep_until) {
         told.emplace_back(std::move(p.done), WindowModeOutcome::Applied);
       } else {

@@ -1,10 +1,11 @@
 // Applying a window mode to a program this program started. X11 hands no window mode to a new
 // program, so the mode is applied afterwards: once the program's first top-level window
 // appears (the first the desktop lists whose owning process is the program), the window manager
-// is asked to minimise or maximise it. A program started without focus gets none: while its new
-// window holds the focus in the moments after it appears, the focus goes back to the window that
-// had it before. The looking runs on a thread of the watch's own, a few times a second, for at
-// most a bounded time, so no caller ever waits for another program's window.
+// is asked to minimise or maximise it, or it is withdrawn from the desktop (a hidden start: the
+// program runs on without a window in sight). A program started without focus, or hidden, gets
+// none: while its new window holds the focus in the moments after it appears, the focus goes
+// back to the window that had it before. The looking runs on a thread of the watch's own, a few
+// times a second, for at most a bounded time, so no caller ever waits for another program's window.
 #pragma once
 
 #include <sys/types.h>
@@ -37,7 +38,7 @@ class WindowModeWatch {
   WindowModeWatch& operator=(const WindowModeWatch&) = delete;
 
   // Whether the mode asks for anything to be done to the program's window: minimised (with or
-  // without focus), maximised, or shown without focus.
+  // without focus), maximised, shown without focus, or hidden.
   static bool Applies(ShowMode mode);
 
   // Watches for the first window of process `pid` and applies `mode` to it; `done` (may be

@@ -248,6 +248,14 @@ class X11DesktopWindows final : public DesktopWindows {
     return x.Sync() == 0;
   }
 
+  bool Withdraw(unsigned long window) override {
+    Connection x(display_name_);
+    XWindowAttributes attributes{};
+    if (!x || !x.Attributes(window, attributes)) return false;
+    XWithdrawWindow(x.get(), window, XScreenNumberOfScreen(attributes.screen));
+    return x.Sync() == 0;
+  }
+
   long ProcessOf(unsigned long window) override {
     Connection x(display_name_);
     if (!x || window == 0) return 0;

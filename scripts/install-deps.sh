@@ -16,6 +16,9 @@ packages=(
   xdotool x11-apps imagemagick librsvg2-bin tango-icon-theme
   python3-aiosmtpd python3-pyftpdlib
   poppler-utils fonts-liberation2
+  # the paper tests compile a locale's paper size from the locale sources into a folder of
+  # their own (localedef, LOCPATH): no locale is generated system-wide
+  locales
   # the CSV benchmark times the sqlite3 shell's own CSV export and import beside ours
   sqlite3
   # the rich-text editor's tests read its saved RTF back with another program's reader

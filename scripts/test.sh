@@ -22,7 +22,8 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"
 export DBUS_SESSION_BUS_ADDRESS="disabled:" NO_AT_BRIDGE=1
 
 # Short fuzz runs (clang's libFuzzer) of the parsers that read user text; new inputs go to a
-# scratch folder. Each entry: the fuzz target's name, then the sources it needs.
+# scratch folder. Each entry: the fuzz target's name, then the sources it needs. The five are
+# built and run side by side, each on a core of its own, and the run fails if any of them does.
 fuzz() {
   local name="$1"; shift
   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I"$root" \
@@ -33,14 +34,23 @@ fuzz() {
     || { tail -50 "$build/${name}_fuzz.log"; exit 1; }
   echo "$name fuzz run: no crash"
 }
-fuzz expression "$root"/runtime/expression/*.cpp "$root"/runtime/dates.cpp "$root"/runtime/decimal.cpp
+fuzz_runs=()
+fuzz expression "$root"/runtime/expression/*.cpp "$root"/runtime/dates.cpp "$root"/runtime/decimal.cpp &
+fuzz_runs+=($!)
 fuzz script_text "$root"/program/script_engine/script_text_tokens.cpp "$root"/program/script_engine/script_step_wording.cpp \
   "$root"/program/script_engine/read_script_line.cpp "$root"/program/script_engine/script_step_line.cpp \
-  "$root"/runtime/text_functions.cpp
-fuzz expand_variables "$root"/program/script_engine/bracket_expansion.cpp
-fuzz csv "$root"/runtime/csv.cpp
+  "$root"/runtime/text_functions.cpp &
+fuzz_runs+=($!)
+fuzz expand_variables "$root"/program/script_engine/bracket_expansion.cpp &
+fuzz_runs+=($!)
+fuzz csv "$root"/runtime/csv.cpp &
+fuzz_runs+=($!)
 fuzz rtf "$root"/runtime/window/rich_text_rtf.cpp "$root"/runtime/window/rich_document.cpp \
-  "$root"/runtime/text_encoding.cpp
+  "$root"/runtime/text_encoding.cpp &
+fuzz_runs+=($!)
+fuzz_failed=0
+for run in "${fuzz_runs[@]}"; do wait "$run" || fuzz_failed=1; done
+[ "$fuzz_failed" = 0 ] || { echo "A fuzz target did not build or its run found a crash (see above)." >&2; exit 1; }
 
 cd "$build"
 # A test that fails is run once more before the run fails: a few window tests wait on real

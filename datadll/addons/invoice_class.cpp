@@ -8,7 +8,7 @@
 #include "framework/relation_manager.h"
 #include "runtime/storage/errors.h"
 #include "runtime/storage/record_codec.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "runtime/threads.h"
 #include "runtime/window/cursor_scope.h"
 #include "runtime/window/dialogs.h"

@@ -5,6 +5,7 @@
 #include "datadll/addons/loc_rich_edit_class.h"
 #include "datadll/addons/rich_document_pages.h"
 #include "runtime/expression/evaluate.h"
+#include "runtime/report/paper.h"
 #include "runtime/report/print_pages.h"
 #include "runtime/text_functions.h"
 #include "runtime/window/dialogs.h"
@@ -230,9 +231,11 @@ bool LOCRICHEDITCLASS::MAILPRINTER() {
   if (!window_ || !MAILSCREEN(true)) return false;
   report::PageImageQueue pages;
   pages.title = "Mail Merge";
+  const report::PaperSize paper = report::SystemPaper();  // one paper for the whole job
   for (long n = 1; n <= MailCount(); ++n) {
     MAILLOCATE(n == 1 ? 1 : 3);
-    for (report::PageImage& page : RichDocumentPages(Document())) pages.pages.push_back(page);
+    for (report::PageImage& page : RichDocumentPages(Document(), {}, paper))
+      pages.pages.push_back(page);
   }
   MAILSCREEN(false);
   return !pages.empty() && report::PrintPages(pages);

@@ -1,5 +1,6 @@
 // The rich-text editor's small windows: the mail merge window, the merge field picker, the
 // merge filter and order, the date and time list and the page margins.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "runtime/dates.h"
 #include "runtime/events.h"
 #include "runtime/pictures.h"
+#include "runtime/report/paper.h"
 #include "runtime/text_functions.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/text_rows.h"
@@ -21,17 +23,18 @@ namespace vx {
 namespace {
 
 // Thousandths of an inch as inches for an entry ("1.25"), and back; nullopt for a text that is
-// no margin (negative, or more than the 8.5 inches of the page).
+// no margin (negative, or more than `most` thousandths: the paper's longer side).
 std::string Inches(long thousandths) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", thousandths / 1000.0);
   return text;
 }
-std::optional<long> Thousandths(const std::string& inches) {
+std::optional<long> Thousandths(const std::string& inches, long most) {
   const std::string text(CLIP(inches));
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || value < 0 || value > 8.5) return std::nullopt;
+  // Written so that a NaN ("nan" reads as one) fails too.
+  if (text.empty() || *end != '\0' || !(value >= 0 && value * 1000 <= most)) return std::nullopt;
   return std::lround(value * 1000);
 }
 
@@ -59,18 +62,21 @@ bool LOCRICHEDITCLASS::PAGESETUP() {
   bool chosen = false;
   manager.OnAccepted(ok, [&] {
     manager.Update();
+    // The margins are checked against the paper the pages will print on.
+    const report::PaperSize paper = report::SystemPaper();
     RichPageMargins m;
     long* const targets[] = {&m.left, &m.right, &m.top, &m.bottom};
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      const std::optional<long> value = Thousandths(*fields[i].second);
+      const std::optional<long> value =
+          Thousandths(*fields[i].second, std::max(paper.width, paper.height));
       if (!value) {
         window.Select(entries[i]);  // not a margin: the user puts it right
         return Level_Notify;
       }
       *targets[i] = *value;
     }
-    // The text must keep some room on the page: at least an inch each way on letter paper.
-    if (m.left + m.right > 7500 || m.top + m.bottom > 10000) {
+    // The text must keep some room on the page: at least an inch each way.
+    if (m.left + m.right > paper.width - 1000 || m.top + m.bottom > paper.height - 1000) {
       MESSAGE("   The margins leave no room for the text.", "Page Setup", MessageIcon::Exclamation);
       window.Select(entries[0]);
       return Level_Notify;

@@ -53,7 +53,10 @@ std::vector<Piece> Pieces(const RichParagraph& p) {
 
 class Layout {
  public:
-  explicit Layout(const RichPageMargins& margins) : m_(margins), y_(margins.top) {}
+  Layout(const RichPageMargins& margins, const report::PaperSize& paper)
+      : m_(margins), paper_(paper), y_(margins.top) {
+    page_ = BlankPage();
+  }
 
   std::vector<report::PageImage> pages;
 
@@ -149,11 +152,19 @@ class Layout {
 
   void NewPage() {
     pages.push_back(std::move(page_));
-    page_ = report::PageImage{};
+    page_ = BlankPage();
     y_ = m_.top;
   }
 
+  report::PageImage BlankPage() const {
+    report::PageImage page;
+    page.width = paper_.width;
+    page.height = paper_.height;
+    return page;
+  }
+
   RichPageMargins m_;
+  report::PaperSize paper_;
   report::PageImage page_;
   long y_;
 };
@@ -161,8 +172,9 @@ class Layout {
 }  // namespace
 
 std::vector<report::PageImage> RichDocumentPages(const RichDocument& doc,
-                                                 const RichPageMargins& margins) {
-  Layout layout(margins);
+                                                 const RichPageMargins& margins,
+                                                 const report::PaperSize& paper) {
+  Layout layout(margins, paper);
   for (const RichParagraph& p : doc.Paragraphs()) layout.Paragraph(p);
   return layout.Finish();
 }

@@ -163,6 +163,14 @@ void FORMWIZARDCLASS::TAKENEWSELECTION() {
   w[sheet_].Choose(current_);
 }
 
+void FORMWIZARDCLASS::FollowShownTab() {
+  if (!window_) return;
+  current_ = static_cast<int>((*window_)[sheet_].Choice());
+  RESETRANGE();
+  APPLYRANGE();
+  TAKENEWSELECTION();
+}
+
 void FORMWIZARDCLASS::TAKEACCEPTED() {
   const int accepted = ACCEPTED();
   if (accepted == 0 || !window_) return;

@@ -35,6 +35,9 @@ class FORMWIZARDCLASS {
 
   void TAKENEXT();
   void TAKEBACK();
+  // Takes the page the sheet shows as the current one (a field check turned to it), kept within
+  // the range, and shows its buttons, so Back and Next page on from there.
+  void FollowShownTab();
   void RESETRANGE() {
     FINDMINTAB();
     FINDMAXTAB();

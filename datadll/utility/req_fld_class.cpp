@@ -13,12 +13,15 @@
 namespace vx {
 namespace {
 
+// The prompt as the user reads it: no hot-letter mark, no colon, and no leading "*" that
+// marks a field as required ("*To:" names the field "To").
 std::string PlainPrompt(std::string_view text) {
   std::string out;
   for (const char c : text) {
     if (c != '&' && c != ':') out += c;
   }
-  return CLIP(out);
+  const std::size_t first = out.find_first_not_of("* ");
+  return first == std::string::npos ? std::string() : CLIP(out.substr(first));
 }
 
 bool TakesInput(ControlType type) {
@@ -87,14 +90,16 @@ void REQFLDCLASS::INIT(Window& window, std::string_view caption, std::string_vie
   template_ = message_template;
   fields_.clear();
   std::string prompt;
+  int prompt_control = 0;
   for (const auto& control : window.Controls()) {
     if (control->Type() == ControlType::Prompt) {
       prompt = PlainPrompt(control->TextValue());
+      prompt_control = control->Number();
     } else if (TakesInput(control->Type()) &&
                (control->Is(Prop::Required) || ReadsDatesOrTimes(*control))) {
       fields_.push_back({control->Number(), prompt, control->Get(Prop::Msg),
                          control->Get(Prop::Tip), FieldNameOf(control->Use().address()),
-                         control->Is(Prop::Required)});
+                         control->Is(Prop::Required), prompt_control});
     }
   }
 }
@@ -118,6 +123,18 @@ void REQFLDCLASS::REMOVEFIELD(int control) {
   std::erase_if(fields_, [&](const Field& f) { return f.control == control; });
 }
 
+void REQFLDCLASS::ShowField(int control) {
+  if (!window_) return;
+  ShowPagesOf(*window_, control);
+  window_->Select(control);
+}
+
+std::string REQFLDCLASS::PromptOf(const Field& field) const {
+  const Control* prompt =
+      window_ && field.prompt_control != 0 ? window_->Find(field.prompt_control) : nullptr;
+  return prompt ? PlainPrompt(prompt->TextValue()) : CLIP(field.prompt);
+}
+
 const REQFLDCLASS::Field* REQFLDCLASS::Find(int control) const {
   for (const Field& f : fields_) {
     if (f.control == control) return &f;
@@ -129,7 +146,7 @@ std::string REQFLDCLASS::MessageFor(int control) const {
   const Field* f = Find(control);
   if (!f) return {};
   std::string text = template_;
-  text = ReplaceToken(text, "@PROMPT", "\"" + CLIP(f->prompt) + "\"");
+  text = ReplaceToken(text, "@PROMPT", "\"" + PromptOf(*f) + "\"");
   text = ReplaceToken(text, "@MSG", CLIP(f->message));
   text = ReplaceToken(text, "@TIP", CLIP(f->tip));
   text = ReplaceToken(text, "@FIELD", "\"" + CLIP(f->field_name) + "\"");
@@ -152,9 +169,8 @@ int REQFLDCLASS::INCOMPLETE(bool skip_disabled) {
                              : CLIP(c->Get(Prop::Value)).empty();
       if (!empty) continue;
     }
-    ShowPagesOf(*window_, f.control);
-    window_->Select(f.control);
-    MESSAGE(unreadable ? UnreadableEntryMessage(f.prompt, c->Get(Prop::Picture))
+    ShowField(f.control);
+    MESSAGE(unreadable ? UnreadableEntryMessage(PromptOf(f), c->Get(Prop::Picture))
                        : MessageFor(f.control),
             caption_, MessageIcon::Exclamation, BUTTON_OK);
     return f.control;

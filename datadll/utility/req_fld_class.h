@@ -14,8 +14,8 @@ class REQFLDCLASS {
  public:
   // Remembers caption and message template ("@PROMPT must be entered.") and lists every
   // required entry, spin, text, option, combo and drop list of the current window with the text
-  // of the prompt before it (without "&" and ":"), its status-bar message, its tip and the
-  // dictionary name of the field it shows ("HOL:Holiday").
+  // of the prompt before it as the user reads it (without "&", ":" and a leading "*"), its
+  // status-bar message, its tip and the dictionary name of the field it shows ("HOL:Holiday").
   void INIT(std::string_view caption, std::string_view message_template, int switch_value = 0);
   void INIT(Window& window, std::string_view caption, std::string_view message_template,
             int switch_value = 0);
@@ -36,6 +36,10 @@ class REQFLDCLASS {
   int Switch() const { return switch_; }
   long Wizard() const { return wizard_; }
 
+  // Shows the page of every sheet the control stands on and gives it the focus, as INCOMPLETE
+  // does for the field it names; a form's other field checks take the user there the same way.
+  void ShowField(int control);
+
   // The message for one control, as INCOMPLETE shows it.
   std::string MessageFor(int control) const;
 
@@ -43,9 +47,12 @@ class REQFLDCLASS {
   struct Field {
     int control = 0;
     std::string prompt, message, tip, field_name;
-    bool required = true;  // listed by INIT only to refuse a date or time it cannot read
+    bool required = true;    // listed by INIT only to refuse a date or time it cannot read
+    int prompt_control = 0;  // the prompt INIT found before it, read again when the field is
+                             // named (a form may relabel it); 0: `prompt` as ADDFIELD gave it
   };
   const Field* Find(int control) const;
+  std::string PromptOf(const Field& field) const;  // the field's name as the user reads it now
 
   Window* window_ = nullptr;
   std::string caption_;

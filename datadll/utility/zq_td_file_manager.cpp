@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runtime/storage/errors.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 
 namespace vx {
 namespace {

@@ -1,6 +1,6 @@
-// Printing a list: the columns shown, each as wide as its texts on a landscape page (wrapped
-// where the page is too narrow), every row or the rows in view, with the totals of the columns
-// that have them.
+// Printing a list: the columns shown, each as wide as its texts on the user's paper turned on
+// its side (wrapped where the page is too narrow), every row or the rows in view, with the totals
+// of the columns that have them.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -18,6 +18,7 @@
 #include "runtime/dates.h"
 #include "runtime/decimal.h"
 #include "runtime/pictures.h"
+#include "runtime/report/paper.h"
 #include "runtime/report/print_pages.h"
 #include "runtime/report/report_layout.h"
 #include "runtime/report/report_writer.h"
@@ -29,10 +30,11 @@
 namespace vx {
 namespace {
 
-// A landscape US letter page; the columns share the width between its margins.
-constexpr long kPaperWidth = 11000, kPaperHeight = 8500;
+// The user's paper on its side; the columns share the width between its margins.
 constexpr long kSideMargin = 600;
-constexpr long kPrintWidth = kPaperWidth - 2 * kSideMargin;  // 9800
+// The page header's places below are given for the width between the margins of a letter
+// page on its side; on another paper they spread over its width in the same shares.
+constexpr long kHeaderPlacesWidth = 11000 - 2 * kSideMargin;  // 9800
 // Every cell is measured once at this size to find each column's widest texts; those alone
 // are measured again at the sizes the layout tries.
 constexpr double kMeasureSize = 10;
@@ -214,16 +216,17 @@ void XPLORECLASS::PRINTBROWSE(std::string_view mode) {
     widest = std::max(widest, measure.Width(Sized(cell_font, size), t.total));
     return widest + kMeasureSlack;
   };
-  const int least = std::min(MINFONTSIZE, MAXFONTSIZE);
-  const PrintColumns laid = LayOutPrintColumns(texts.size(), need, kPrintWidth, least,
-                                               std::max(MINFONTSIZE, MAXFONTSIZE));
-  cell_font.size = header_font.size = laid.size;
-
   report::ReportLayout layout;
   layout.title = CLIP(list->OwnerWindow().Title());
-  layout.paper_width = kPaperWidth;
-  layout.paper_height = kPaperHeight;
   layout.left = layout.right = kSideMargin;
+  layout.PutOnPaper(report::SystemPaper(), report::Orientation::Landscape);
+  const long print_width = layout.BodyWidth();
+  const auto at = [print_width](long x) { return x * print_width / kHeaderPlacesWidth; };
+
+  const int least = std::min(MINFONTSIZE, MAXFONTSIZE);
+  const PrintColumns laid = LayOutPrintColumns(texts.size(), need, print_width, least,
+                                               std::max(MINFONTSIZE, MAXFONTSIZE));
+  cell_font.size = header_font.size = laid.size;
 
   // The page header: the list's caption, when and how it was printed, its order and filter.
   std::string face = CLIP(PARS.FONT);
@@ -232,24 +235,29 @@ void XPLORECLASS::PRINTBROWSE(std::string_view mode) {
   const std::string order = PrintedOrder();
   const std::string filter = FilterExpression();
   report::Band& header = layout.page_header;
-  header.Font({.size = 14, .bold = true}).Text(layout.title, 0, 0, 8000);
-  header.Font(label_font).Text("Page", 8600, 40).PageNumber("<<<#", 9000, 40, 800);
+  // Each value keeps its distance from its label; only the labels' places spread.
+  const long page_at = at(8600), date_at = at(1300), time_at = at(3100), font_at = at(4600);
+  const long size_at = at(6800), filter_at = at(4600);
+  const long order_width = at(4500) - 600, filter_width = print_width - filter_at - 600;
+  header.Font({.size = 14, .bold = true}).Text(layout.title, 0, 0, at(8000));
+  header.Font(label_font).Text("Page", page_at, 40).PageNumber("<<<#", page_at + 400, 40, 800);
   header.Text("Report Date", 0, 330)
-      .Text("Date:", 1300, 330)
-      .Text(DateText(TODAY()), 1750, 330)
-      .Text("Time:", 3100, 330)
-      .Text(CLIP(LEFT(FORMAT(CLOCK(), "@t1"))), 3550, 330)
-      .Text("Font:", 4600, 330)
-      .Text(face, 5050, 330, 1700)
-      .Text("Size:", 6800, 330)
-      .Text(std::to_string(ListFontSize()), 7250, 330);
-  if (!every_row) header.Text(std::to_string(count) + " Records", 8600, 330);
-  header.Text("Order:", 0, 500).Memo([order] { return order; }, 600, 500, 3900);
-  header.Text("Filter:", 4600, 500).Memo([filter] { return filter; }, 5200, 500, 4600);
+      .Text("Date:", date_at, 330)
+      .Text(DateText(TODAY()), date_at + 450, 330)
+      .Text("Time:", time_at, 330)
+      .Text(CLIP(LEFT(FORMAT(CLOCK(), "@t1"))), time_at + 450, 330)
+      .Text("Font:", font_at, 330)
+      .Text(face, font_at + 450, 330, size_at - 50 - (font_at + 450))
+      .Text("Size:", size_at, 330)
+      .Text(std::to_string(ListFontSize()), size_at + 450, 330);
+  if (!every_row) header.Text(std::to_string(count) + " Records", page_at, 330);
+  header.Text("Order:", 0, 500).Memo([order] { return order; }, 600, 500, order_width);
+  header.Text("Filter:", filter_at, 500)
+      .Memo([filter] { return filter; }, filter_at + 600, 500, filter_width);
   const long label_line = measure.LineHeight(label_font);
   const long captions = 500 +
-                        label_line * std::max(LinesOf(order, 3900, label_font, measure),
-                                              LinesOf(filter, 4600, label_font, measure)) +
+                        label_line * std::max(LinesOf(order, order_width, label_font, measure),
+                                              LinesOf(filter, filter_width, label_font, measure)) +
                         110;
   const long line = measure.LineHeight(cell_font);
   long caption_lines = 1;

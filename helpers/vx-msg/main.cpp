@@ -7,7 +7,8 @@
 // record with that id
 // and shows it in the program's own message window (title, text, Snooze, To Do, Close) until
 // that window is closed; the record is left as it is. The window repeats the alarm and snoozes
-// by the scheduler's settings, read from the same store. Without a display it runs headless.
+// by the scheduler's settings, read from the same store; once both are read it holds no
+// connection to a database server while the window is open. Without a display it runs headless.
 // Exit status: 0 shown, 1 bad command line, 2 no such message (or the table cannot be read).
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "program/shell/install_program_services.h"
 #include "runtime/storage/errors.h"
 #include "runtime/storage/file.h"
+#include "runtime/storage/server_store.h"
 #include "runtime/storage/table_backend.h"
 
 namespace {
@@ -81,6 +83,11 @@ int main(int argc, char** argv) {
     if (found) {
       vx::ININAME = vx::kProgramIniName;
       vx::LoadMessageWindowSettings();
+      // A window may stay open for hours, its text read: it holds no connection of the server's
+      // meanwhile. A store made afresh on the same server connects at its first use (Snooze's),
+      // and the one it replaces closes this thread's connection as it goes.
+      if (const vx::storage::ServerSettings* server = vx::ProgramTablesServer())
+        vx::storage::InstallTableStore(vx::storage::MakeServerStore(*server));
       static const vx::InstalledProgramServices
           services;  // Snooze adds its task as the program does
       // Without a display there is no one to close the window: the message counts as shown.

@@ -14,7 +14,7 @@
 #include "framework/relation_manager.h"
 #include "program/due_tasks/user_task_state.h"
 #include "runtime/storage/errors.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "runtime/text_functions.h"
 
 namespace vx {

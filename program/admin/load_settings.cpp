@@ -12,6 +12,7 @@
 #include "program/admin/load_email_defaults.h"
 #include "program/admin/program_arguments.h"
 #include "program/common/config_store.h"
+#include "program/common/data_server.h"
 #include "program/common/read_only_database.h"
 #include "runtime/ini_file.h"
 
@@ -163,6 +164,11 @@ void LoadSettings() {
   if (const auto name = NetworkUserName()) GLO_USER = *name;
   const std::string user = CommandParameter("User");
   if (!user.empty()) GLO_USER = user;
+  // On a team's database server each person is their log-in: the server lets a member write
+  // only the user record, task states and claims of that name.
+  if (MULTIUSER != 0) {
+    if (const std::string role = ServerLoginRole(); !role.empty()) GLO_USER = role;
+  }
   EnsureCurrentUser();
 }
 

@@ -33,7 +33,7 @@ void UserForm::Build() {
   basic.Entry(U_.PASSWORD, "@s40").Password();
   basic.Prompt("&Confirm Password:");
   basic.Entry(U_.CONFIRMPASSWORD, "@s40").Password();
-  basic.Check("&Use Password", U_.USEPASSWORD);
+  basic.Check("U&se Password", U_.USEPASSWORD);
   Control& access = basic.Option("Access to Information", U_.SECURITY).Arrange(Arrangement::Row);
   access.Radio("Pe&rsonal", "Personal");
   access.Radio("&All Users", "All Users");

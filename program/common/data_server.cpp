@@ -119,6 +119,13 @@ const storage::ServerSettings* ProgramTablesServer() {
   return storage::InstalledTableStore() && ChosenServer() ? &*ChosenServer() : nullptr;
 }
 
+std::string ServerLoginRole() {
+  storage::ServerConnection* conn = storage::InstalledServerConnection();
+  if (!conn) return "";
+  const storage::ServerResult role = conn->Run("SELECT current_user", {}, "vx_tables");
+  return role.ok() && role.rows() == 1 ? role.value(0, 0) : "";
+}
+
 bool UseDataServer() {
   const std::string problem = UseProgramTables();
   if (problem.empty()) return true;

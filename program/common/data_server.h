@@ -45,4 +45,8 @@ std::string UseProgramTables();
 // tables are the data folder's files.
 const storage::ServerSettings* ProgramTablesServer();
 
+// The role the installed store's server knows the calling thread's log-in as; "" while the
+// tables are the data folder's files, or when the server does not answer.
+std::string ServerLoginRole();
+
 }  // namespace vx

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "program/common/log_in_retry.h"
 #include "program/windows/program_errors.h"
 #include "runtime/fixed_string.h"
 #include "runtime/storage/errors.h"
@@ -209,7 +210,7 @@ unsigned ShowNumberedWarning(int number, std::string_view text1, std::string_vie
   // and its reason, whichever warning the failure would have shown.
   if (storage::ServerAway() && !w->halt) {
     TakeError();
-    if (storage::FirstWordOfServerAway()) {
+    if (storage::FirstWordOfServerAway() && !OfferLogInRetry(FILEERROR())) {
       ProgramErrors().Show({storage::kServerAwayCaption, storage::ServerAwayText(FILEERROR()),
                             MessageIcon::Exclamation, BUTTON_OK, BUTTON_OK});
     }

@@ -10,6 +10,7 @@
 #include "program/common/ask_search_text.h"
 #include "program/common/text_file_lines.h"
 #include "program/windows/window_procedure_scope.h"
+#include "runtime/report/paper.h"
 #include "runtime/report/report_layout.h"
 #include "runtime/window/dialogs.h"
 
@@ -45,6 +46,7 @@ void PrintLines(const TextFileView& view, const TextFileLines& lines) {
   layout.page_header.height = 350;
   layout.detail.Font({.face = "Courier New", .size = 8}).Memo(rows.line, 0, 0, layout.BodyWidth());
   layout.page_footer.Text("Page", 0, 100).PageNumber("<<<#", 420, 100, 500);
+  layout.PutOnPaper(report::SystemPaper());
   // The progress window keeps its place apart from the viewer's.
   ReportManager report("Print:" + std::string(view.procedure), layout);
   report.Run(rows, 1, lines.Lines().size());

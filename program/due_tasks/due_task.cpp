@@ -11,6 +11,7 @@
 #include "datadll/dictionary/global_queues.h"
 #include "datadll/dictionary/globals.h"
 #include "program/common/external_message.h"
+#include "program/common/log_in_retry.h"
 #include "program/common/play_alarm.h"
 #include "program/common/task_log.h"
 #include "program/common/task_road_services.h"
@@ -527,7 +528,7 @@ void TellTasksUnreadable(DueTaskState& state, DueTaskFrame& frame, const TaskTab
     if (state.unreadable_told) return;
     state.unreadable_told = true;
     // The one box of the outage: none when another part of the program has said it already.
-    if (!storage::FirstWordOfServerAway()) return;
+    if (!storage::FirstWordOfServerAway() || OfferLogInRetry(fault.error)) return;
     MessageBoxRequest box;
     box.icon = MessageIcon::Exclamation;
     box.caption = storage::kServerAwayCaption;

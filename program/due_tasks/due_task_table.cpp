@@ -12,8 +12,8 @@
 #include "program/common/user_row_changes.h"
 #include "program/due_tasks/user_task_state.h"
 #include "runtime/storage/errors.h"
-#include "runtime/storage/sqlite_session.h"
 #include "runtime/storage/table_backend.h"
+#include "runtime/storage/transaction.h"
 #include "runtime/text_functions.h"
 
 namespace vx {

@@ -1,5 +1,10 @@
 #include "program/due_tasks/user_task_state.h"
 
+#include <functional>
+#include <limits>
+#include <string_view>
+#include <vector>
+
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/table_managers.h"
@@ -63,44 +68,58 @@ int AddUserRow(const SCHEDULE_RECORD& task) {
   return code;
 }
 
-std::map<std::int32_t, VXUSD_RECORD> CurrentUserTaskRows() {
-  std::map<std::int32_t, VXUSD_RECORD> rows;
-  if (ACCESS_VXUSD->Open() != 0) return rows;
+namespace {
+
+// Runs `read` with VXUSD open and the buffer US kept: answers false when the table cannot be
+// opened or `read` answers a code other than 0.
+bool WithUserRows(const std::function<int()>& read) {
+  if (ACCESS_VXUSD->Open() != 0) return false;
   const VXUSD_RECORD kept = US;
   US = VXUSD_RECORD{};
   US.USER = TaskStateUser();
-  storage::File& file = ACCESS_VXUSD->file();
-  if (file.SetEqual(US_KEYUSER, {VXUSD_TABLE().FieldIndex("USER")}) == 0) {
-    while (file.Next() == 0) rows.emplace(US.ID, US);
-  }
+  const int code = read();
   US = kept;
   ACCESS_VXUSD->Close();
+  return code == 0;
+}
+
+// Walks the user's rows whose `fields` equal those in US into `rows`, all in one read where
+// the store reads batches; 0 or the code that stopped it.
+int WalkUserRows(const std::vector<int>& fields, std::map<std::int32_t, VXUSD_RECORD>& rows) {
+  storage::File& file = ACCESS_VXUSD->file();
+  file.ExpectRows(std::numeric_limits<std::size_t>::max());
+  if (const int code = file.SetEqual(US_KEYUSER, fields); code != 0) return code;
+  int code = 0;
+  while ((code = file.Next()) == 0) rows.emplace(US.ID, US);
+  return code == storage::kNoRecord ? 0 : code;
+}
+
+int UserField(std::string_view name) { return VXUSD_TABLE().FieldIndex(name); }
+
+}  // namespace
+
+std::map<std::int32_t, VXUSD_RECORD> CurrentUserTaskRows() {
+  std::map<std::int32_t, VXUSD_RECORD> rows;
+  WithUserRows([&] { return WalkUserRows({UserField("USER")}, rows); });
   return rows;
+}
+
+bool CurrentUserRowsOfDay(std::int32_t day, std::map<std::int32_t, VXUSD_RECORD>& rows) {
+  return WithUserRows([&] {
+    US.DATE = day;
+    return WalkUserRows({UserField("USER"), UserField("DATE")}, rows);
+  });
 }
 
 bool RereadUserTaskRows(const std::set<std::int32_t>& ids,
                         std::map<std::int32_t, VXUSD_RECORD>& rows) {
   if (ids.empty()) return true;
-  if (ACCESS_VXUSD->Open() != 0) return false;
-  const VXUSD_RECORD kept = US;
-  bool read = true;
-  for (const std::int32_t id : ids) {
-    US = VXUSD_RECORD{};
-    US.ID = id;
-    US.USER = TaskStateUser();
-    const int code = ACCESS_VXUSD->TryFetch(US_KEYID);
-    if (code == 0) {
-      rows[id] = US;
-    } else if (code == storage::kRecordNotFound) {
-      rows.erase(id);
-    } else {
-      read = false;
-      break;
-    }
-  }
-  US = kept;
-  ACCESS_VXUSD->Close();
-  return read;
+  for (const std::int32_t id : ids) rows.erase(id);
+  const std::vector<std::int64_t> values(ids.begin(), ids.end());
+  return WithUserRows([&] {
+    return ACCESS_VXUSD->file().GetEach(US_KEYID, UserField("ID"), values,
+                                        [&] { rows[US.ID] = US; });
+  });
 }
 
 }  // namespace vx

@@ -37,7 +37,10 @@ int AddUserRow(const SCHEDULE_RECORD& task);
 // key (VXUSD opened and closed here; the buffer US is left as it was). Empty when the table
 // cannot be opened.
 std::map<std::int32_t, VXUSD_RECORD> CurrentUserTaskRows();
-// Reads the current user's rows of the tasks `ids` again into `rows`, each by its key: a row
+// The current user's rows dated `day` added to `rows` by task id, read as CurrentUserTaskRows
+// reads (the server sends that day's rows alone). False when the table cannot be opened or read.
+bool CurrentUserRowsOfDay(std::int32_t day, std::map<std::int32_t, VXUSD_RECORD>& rows);
+// Reads the current user's rows of the tasks `ids` again into `rows`, all in one request: a row
 // found replaces the one held, a row gone is taken out (VXUSD opened and closed here; the
 // buffer US is left as it was). False when the table cannot be opened or a row cannot be read:
 // `rows` is then not to be trusted.

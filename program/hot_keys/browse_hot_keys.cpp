@@ -9,6 +9,7 @@
 #include "framework/table_view.h"
 #include "program/hot_keys/hot_key_windows.h"
 #include "program/windows/list_window.h"
+#include "runtime/expression/bindings.h"
 
 namespace vx {
 namespace {
@@ -25,7 +26,8 @@ class HotKeyBrowse final : public ZQBROWSECLASS {
   Control* Sheet = nullptr;
 
   void SetQueueRecord() override {
-    Q = {HOT.HotKey.str(), HOT.Action.str(), HOT.QuickText.str(), HOT.Description.str()};
+    Q = {HotKeyLabel(HOT.HotKey.view()), HOT.Action.str(), HOT.QuickText.str(),
+         HOT.Description.str()};
   }
   void PrimeRecord(bool keep_buffer) override { ACCESS_SYSHOTKEYS->PrimeRecord(keep_buffer); }
   void ResetSort(bool force) override {
@@ -94,6 +96,10 @@ Level HotKeysWindow::Init() {
   browse_.SetLocator([] { return HOT.Description.str(); }, kByDescription);
   WireButtons(browse_, buttons_, UpdateHotKeys);
   ACCESS_SYSHOTKEYS->BindFieldsLater(browse_.Bindings);
+  // The key column shows the key as the user reads it; a filter by its cell compares that.
+  browse_.Bindings.BindLater([](ExpressionBindings& bindings) {
+    bindings.Bind("HOT:HotKey", [] { return ExprValue::Text(HotKeyLabel(HOT.HotKey.view())); });
+  });
   AttachListExtension(xplore_, browse_, list_, "?Browse:1",
                       {"HOT:HotKey", "HOT:Action", "HOT:QuickText", "HOT:Description"}, ">Header");
   OpenColouredList(list_);

@@ -49,6 +49,20 @@ std::string ComposeHotKeyText(const HotKeyParts& parts) {
   return text + std::string(ClipView(parts.key));
 }
 
+std::string HotKeyLabel(std::string_view text) {
+  const HotKeyParts parts = SplitHotKeyText(text);
+  std::string label;
+  const auto add = [&label](std::string_view word) {
+    if (!word.empty()) label += (label.empty() ? "" : "+") + std::string(word);
+  };
+  if (parts.win) add("Win");
+  if (parts.ctrl) add("Ctrl");
+  if (parts.alt) add("Alt");
+  if (parts.shift) add("Shift");
+  add(ClipView(parts.key));
+  return label;
+}
+
 const std::array<std::string_view, 56>& HotKeyNames() {
   static constexpr std::array<std::string_view, 56> kNames = {
       "A",     "B",     "C",     "D",     "E",    "F",      "G",    "H",      "I",    "J",

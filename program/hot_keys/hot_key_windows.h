@@ -27,6 +27,10 @@ struct HotKeyParts {
 HotKeyParts SplitHotKeyText(std::string_view text);
 // The key text of the parts: "Win-Ctrl-Alt-Shift-" as set, then the key name.
 std::string ComposeHotKeyText(const HotKeyParts& parts);
+// A stored key text as the user reads it, whichever way it was written: "Ctrl+Shift+A" for
+// "CtrlShiftA" and "Ctrl-Shift-A", "Ctrl+Shift" while no key is chosen, "F12" alone. Only what
+// is shown changes; the stored text stays as it is.
+std::string HotKeyLabel(std::string_view text);
 
 // The key names the editor offers, in the order it lists them.
 const std::array<std::string_view, 56>& HotKeyNames();

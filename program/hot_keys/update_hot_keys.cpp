@@ -18,7 +18,6 @@
 #include "runtime/events.h"
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"
-#include "runtime/window/dialogs.h"
 
 namespace vx {
 namespace {
@@ -69,6 +68,7 @@ class HotKeyForm final : public RecordForm {
   std::uint8_t win_ = 0, ctrl_ = 0, alt_ = 0, shift_ = 0;
   String<20> key_;
   String<20> opened_key_;
+  String<40> combination_;  // the key text as the user reads it ("Ctrl+Shift+A")
   int sheet_ = 0, text_tab_ = 0, task_tab_ = 0, back_ = 0, next_ = 0, action_ = 0, key_list_ = 0;
   int modifiers_[4] = {};
   int description_ = 0, task_description_ = 0, text_box_ = 0, active_ = 0, type_ = 0;
@@ -93,11 +93,11 @@ void HotKeyForm::Build() {
   for (std::string_view name : HotKeyNames())
     names += (names.empty() ? "" : "|") + std::string(name);
   basic.Prompt("&Key:");
-  key_list_ = basic.DropList(key_, names);
+  key_list_ = basic.DropList(key_, names).Required();
   const int active = basic.Check("&Active", HOT.Active).Tip("Should this hot key be active");
   active_ = active;
   basic.Prompt("Combination:");
-  basic.String(HOT.HotKey, "@s20");
+  basic.String(combination_, "@s40");
 
   Control& action = sheet.Tab("Action");
   Control& kind = action.Option("Text or Task", HOT.Action);
@@ -152,13 +152,13 @@ Level HotKeyForm::Init() {
   shift_ = parts.shift;
   win_ = parts.win;
   key_ = parts.key;
+  combination_ = HotKeyLabel(HOT.HotKey.view());
   RecordForm::Init();
   if (OriginalRequest == DeleteRecord) {
     // A deletion keeps the window's own title, and Cancel keeps its word.
     window().Title("Update HotKeys");
     window()[CancelControl].SetText("Cancel").Icon("");
   }
-  Required.ADDFIELD(description_, "HOT:Description", "", "", "Description or Title of Task", true);
   wizard_.INIT(window(), sheet_, back_, next_, 1, 0, false, true, false, OkControl);
   ShowActionPage();
   ColourTabs();
@@ -199,6 +199,7 @@ void HotKeyForm::ComposeKey() {
   parts.shift = shift_ != 0;
   parts.key = key_.clipped();
   HOT.HotKey = ComposeHotKeyText(parts);
+  combination_ = HotKeyLabel(HOT.HotKey.view());
 }
 
 // The "Text" page for a text action, the "Task" page for a task; the other is skipped.
@@ -284,16 +285,9 @@ Level HotKeyForm::TakeCompleted() {
   Update();
   if (Request == InsertRecord || Request == ChangeRecord) {
     ComposeKey();
-    if (key_.clipped().empty()) {
-      MESSAGE("Choose the key of the hot key.", "Missing Information", MessageIcon::Exclamation);
-      // Back to the key's page as Back would go there, so the wizard pages on from it.
-      for (int page = wizard_.CurrentTab(); page > wizard_.LowestTab();
-           page = wizard_.CurrentTab()) {
-        wizard_.TAKEBACK();
-        if (wizard_.CurrentTab() == page) break;
-      }
-      wizard_.TAKENEWSELECTION();
-      window().Select(key_list_);
+    if (Required.INCOMPLETE() != 0) {
+      // The wizard pages on from the page the missing field is on.
+      wizard_.FollowShownTab();
       return Level_Notify;
     }
     // A task hot key is stored only with its task: without one, OK builds it first, and a
@@ -302,7 +296,7 @@ Level HotKeyForm::TakeCompleted() {
       RunScriptWizard();
       return Level_Notify;
     }
-    if (HOT.Description.clipped().empty()) HOT.Description = HOT.HotKey.view();
+    if (HOT.Description.clipped().empty()) HOT.Description = HotKeyLabel(HOT.HotKey.view());
     std::string quick = std::string(HOT.Description.clipped()) + " ";
     if (HOT.Action.clipped() == "Text")
       quick = std::string(HOT.Description.clipped()) + ": " + HOT.Text.str();
@@ -359,6 +353,7 @@ void HotKeyForm::RestoreFromHistory(int control) {
     shift_ = parts.shift;
     win_ = parts.win;
     key_ = parts.key;
+    combination_ = HotKeyLabel(HOT.HotKey.view());
   } else if (within(action_)) {
     HOT.Action = saved.action;
     ShowActionPage();

@@ -21,7 +21,7 @@
 #include "runtime/pictures.h"
 #include "runtime/storage/errors.h"
 #include "runtime/storage/record_codec.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "runtime/text_functions.h"
 
 namespace vx {

@@ -1,5 +1,5 @@
 // The comma-delimited imports of tasks, contacts and to-do items: the file's columns as the
-// field assignment window shows them, the assignment of columns to a table's fields ("A&uto"
+// field assignment window shows them, the assignment of columns to a table's fields ("Au&to"
 // matches a header line of field names), and the run that adds one record per line.
 //
 // The run reads the import file open on the calling thread (csv_file.h). Every line starts from
@@ -13,7 +13,7 @@
 // cut at the field's width (memos at theirs).
 //
 // ImportSchedule, ImportContacts and ImportToDo ask for the file and show "Assign fields for
-// Import..." over its columns, "A&uto" done as it opens (the first line is stripped as a header
+// Import..." over its columns, "Au&to" done as it opens (the first line is stripped as a header
 // when it named a field); OK runs the import and one box says how it ended ("Import Completed",
 // "Import Cancelled", "Import Failed"). Each runs on a thread of its own and answers in
 // GLOBALRESPONSE: completed after a run, cancelled when the window was cancelled or no file was
@@ -53,7 +53,7 @@ using CsvAssignment = std::vector<int>;
 int AutoAssign(const CsvTable& table, std::vector<CsvImportColumn>& columns,
                CsvAssignment& assignment);
 
-// What the window says after "A&uto": how many columns it matched (`matched`, its answer), how
+// What the window says after "Au&to": how many columns it matched (`matched`, its answer), how
 // many are assigned when that differs, and the columns no field has (the first six), with their
 // values on show.
 std::string AutoAssignText(int matched, const std::vector<CsvImportColumn>& columns,

@@ -85,7 +85,7 @@ class ImportChooser final : public WindowManager {
     targets_list_ = right.List(kTargetFormat).From(&target_rows_);
     Control& assigning = right.Row();
     assign_ = assigning.Button("&Assign");
-    auto_ = assigning.Button("A&uto");
+    auto_ = assigning.Button("Au&to");
     unassign_ = assigning.Button("&Unassign");
     w.String(auto_text_, "@s255");
     w.Check("Strip &header record (field names)", strip_header_);

@@ -155,7 +155,7 @@ void ClipboardWindow::Build() {
   copy_ = query.Button("&Copy to Clipboard").Tip("Copy the highlighted record to the clipboard");
   view_button_ = query.Button("&View").Tip("View the highlighted record");
   toggle_ = query.Button("&Toggle Save").Tip("Keep the highlighted record or let it go");
-  run_ = query.Button("&Run").Tip("Open the web and mail links in the highlighted record");
+  run_ = query.Button("R&un").Tip("Open the web and mail links in the highlighted record");
   Control& buttons = w.Row();
   buttons_.insert = buttons.Button("&New").Icon("insert.ico");
   buttons_.change = buttons.Button("&Edit").Icon("open.ico");

@@ -1,4 +1,4 @@
-// "&Run" of a clipboard entry: the links named in a stored text, opened only after the user has
+// "R&un" of a clipboard entry: the links named in a stored text, opened only after the user has
 // seen exactly what would be opened. Any program can put text on the clipboard, so nothing in it
 // is started as a program: only web and mail links are handed to the desktop's opener, and
 // program and shortcut names are shown as not started.

@@ -102,8 +102,6 @@ Level MessageForm::Init() {
   if (M_.MailType.blank()) M_.MailType = "Email";
   ApplyMailType();
   RecordForm::Init();
-  Required.ADDFIELD(to_, "M_:EmailTo", "Recipient (Email Address)", "", "To (Email Address)", true);
-  Required.ADDFIELD(subject_, "M_:Subject", "", "", "Subject", true);
   ColourTabs();
   return Level_Benign;
 }

@@ -93,7 +93,6 @@ Level ToDoForm::Init() {
     TDO.Category = CAT.Category.view();
   }
   RecordForm::Init();
-  Required.ADDFIELD(description_, "TDO:ToDo", "", "", "To Do", true);
   ColourTabs();
   if (Request == ViewRecord || Request == DeleteRecord) window().Select(CancelControl);
   return Level_Benign;
@@ -101,11 +100,11 @@ Level ToDoForm::Init() {
 
 Level ToDoForm::Kill() { return RecordForm::Kill(); }
 
-// The table's rule on the priority, shown through the error object; the field is selected
-// again when it fails.
+// The table's rule on the priority, shown through the error object; when it fails the
+// priority's page is shown with the cursor in it, as for a missing field.
 bool ToDoForm::PriorityInRange() {
   if (ACCESS_TODO->ValidateField(kPriorityField) == 0) return true;
-  window().Select(priority_);
+  Required.ShowField(priority_);
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/request_globals.h"
 #include "framework/table_view.h"
 #include "program/reports/report_run.h"
+#include "runtime/report/paper.h"
 #include "runtime/report/report_layout.h"
 #include "runtime/window/binding.h"
 
@@ -28,7 +29,8 @@ void PageFooter(report::ReportLayout& layout) {
 }
 
 // Thirteen columns do not fit a line: on a landscape page each contact takes three lines, the
-// headings standing in the same places over them.
+// headings standing in the same places over them. The places are for a letter page; the
+// user's paper spreads them over its own width.
 struct Column {
   const char* heading;
   long x, y, width;
@@ -86,6 +88,7 @@ report::ReportLayout ContactListLayout() {
   }
   layout.detail.height = 3 * kLine + 80;
   PageFooter(layout);
+  layout.PutOnPaper(report::SystemPaper(), report::Orientation::Landscape);
   return layout;
 }
 
@@ -99,6 +102,7 @@ report::ReportLayout CategoryListLayout() {
   layout.page_header.height = 620;
   layout.detail.String(CAT.Category, "@s20", 0, 0, 2500);
   PageFooter(layout);
+  layout.PutOnPaper(report::SystemPaper());
   return layout;
 }
 

@@ -4,6 +4,7 @@
 #include "program/windows/format_date.h"
 #include "runtime/calendar_names.h"
 #include "runtime/pictures.h"
+#include "runtime/report/paper.h"
 
 namespace vx {
 namespace {
@@ -27,11 +28,13 @@ ReportLayout Titled(std::string_view title) {
   return layout;
 }
 
-// "Page N" at the foot of every page, and the dates in the user's picture (no date shows as
-// nothing, as no time does under the times' pictures).
+// "Page N" at the foot of every page, the dates in the user's picture (no date shows as
+// nothing, as no time does under the times' pictures), and the columns, placed here for a
+// letter page, spread over the width of the user's paper.
 void Finish(ReportLayout& layout) {
   layout.page_footer.Font(kDetailFont).Text("Page", 0, 0).PageNumber("<<<#", 380, 0, 600);
   layout.SetDatePictures(DatePicture() + "b");
+  layout.PutOnPaper(report::SystemPaper());
 }
 
 // The line under the headings, `y` below the page header's top.

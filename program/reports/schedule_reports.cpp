@@ -53,7 +53,7 @@ class UserTaskReportView final : public BrowseView {
     if (&key_ == &SCH_KEYCATEGORYDATE) tasks_.SortByRunWithinCategory();
   }
   bool Next() override { return tasks_.Next(); }
-  long Position() const override { return static_cast<long>(ACCESS_SCHEDULE->file().Position()); }
+  long Position() const override { return tasks_.Position(); }
   bool Fetch(long position) override {
     if (position == 0 || ACCESS_SCHEDULE->file().GetPosition(position) != 0) return false;
     if (const VXUSD_RECORD* row = tasks_.RowOf(SCH.ID)) OverlayUserState(*row, SCH);

@@ -18,6 +18,7 @@
 #include "program/windows/small_dialog.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/dates.h"
+#include "runtime/report/paper.h"
 #include "runtime/report/report_layout.h"
 #include "runtime/text_functions.h"
 #include "runtime/window/window.h"
@@ -50,6 +51,7 @@ report::ReportLayout ToDoLayout(std::string& title, std::int32_t& printed,
       .String(TDO.CompletionDate, "@d3b", 6150, 50, 1350)
       .Memo(std::move(notes), 650, 260, 6850);
   layout.page_footer.Text("Page ", 0, 0).PageNumber("<<<#", 450, 0, 500);
+  layout.PutOnPaper(report::SystemPaper());  // placed above for a letter page
   return layout;
 }
 

@@ -141,7 +141,7 @@ void BirthdayWizard::BuildAlarmPage(Control& sheet) {
   alarm_prompt_ = alarm.Prompt("WAV File to Play:");
   Control& wav = alarm.Row();
   alarm_file_ = wav.Entry(SCH.AlarmFile, "@s255").Tip("WAV file to play as an alarm").Required();
-  browse_ = wav.Button("&Browse").Icon("open.ico").Tip("Select a WAV file to play as an alarm.");
+  browse_ = wav.Button("B&rowse").Icon("open.ico").Tip("Select a WAV file to play as an alarm.");
   play_ = wav.Button("&Play").Icon("speaker2.ico").Tip("Let's hear it!");
 }
 

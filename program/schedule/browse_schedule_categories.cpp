@@ -49,7 +49,10 @@ class CategoryTasksView final : public BrowseView {
     walking_ = ACCESS_SCHEDULE->file().Next() == 0;
     return walking_;
   }
-  long Position() const override { return static_cast<long>(ACCESS_SCHEDULE->file().Position()); }
+  long Position() const override {
+    return per_user_ ? user_tasks_.Position()
+                     : static_cast<long>(ACCESS_SCHEDULE->file().Position());
+  }
   bool Fetch(long position) override {
     return position != 0 && ACCESS_SCHEDULE->file().GetPosition(position) == 0;
   }

@@ -23,7 +23,7 @@
 #include "runtime/ini_file.h"
 #include "runtime/pictures.h"
 #include "runtime/storage/errors.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "runtime/text_functions.h"
 #include "runtime/window/dialogs.h"
 

@@ -53,22 +53,23 @@ void TaskView::Reset(int order) {
   kept_.Forget();
   const Range range = RangeOf(order);
   storage::File& file = ACCESS_SCHEDULE->file();
-  // The list reads its whole range: on a server, in one read where the rows fit one.
-  file.ExpectRows(std::numeric_limits<std::size_t>::max());
   per_user_ = PerUserTaskState();
+  // The list reads its whole range: on a server, in one read where the rows fit one. In
+  // multi-user mode the sequence says so of the walks it makes.
+  if (!per_user_ || range == Range::Category)
+    file.ExpectRows(std::numeric_limits<std::size_t>::max());
   if (per_user_) {
-    user_tasks_.Begin(changed_rows_only ? UserTaskSequence::Reading::Changed
-                                        : UserTaskSequence::Reading::All);
+    const UserTaskSequence::Reading reading =
+        changed_rows_only ? UserTaskSequence::Reading::Changed : UserTaskSequence::Reading::All;
     switch (range) {
       case Range::AllByDate:
-        if (file.Set(SCH_KEYDATE) == 0) user_tasks_.AddWalk();
-        user_tasks_.SortByRun();
+        user_tasks_.ReadAllByDate(reading);
         break;
       case Range::Day:
-        user_tasks_.AddDay(day);
-        user_tasks_.SortByRun();
+        user_tasks_.ReadDay(day, reading);
         break;
       case Range::Category:
+        user_tasks_.Begin(reading);
         SCH.Category = category.view();
         if (file.SetEqual(SCH_KEYCATEGORY, {FieldIndex("Category")}) == 0) user_tasks_.AddWalk();
         break;
@@ -97,18 +98,23 @@ bool TaskView::Next() {
   return walking_;
 }
 
-long TaskView::Position() const { return static_cast<long>(ACCESS_SCHEDULE->file().Position()); }
+long TaskView::Position() const {
+  return per_user_ ? user_tasks_.Position() : static_cast<long>(ACCESS_SCHEDULE->file().Position());
+}
 
 bool TaskView::Fetch(long position) {
   return position != 0 && ACCESS_SCHEDULE->file().GetPosition(position) == 0;
 }
 
 bool TaskView::Keep() {
-  // A user's own state of a task is read into the buffer beside the task: that is fetched.
-  return !per_user_ && kept_.Keep(ACCESS_SCHEDULE->file());
+  // In multi-user mode the buffer holds the user's state of the task: the sequence puts the
+  // task back as stored.
+  return per_user_ ? user_tasks_.Keep() : kept_.Keep(ACCESS_SCHEDULE->file());
 }
 
-bool TaskView::TakeKept() { return kept_.PutBack(ACCESS_SCHEDULE->file()); }
+bool TaskView::TakeKept() {
+  return per_user_ ? user_tasks_.PutBackKept() : kept_.PutBack(ACCESS_SCHEDULE->file());
+}
 
 int TaskStatusIcon() {
   const bool completed = SCH.Completed != 0, skipped = SCH.Skipped != 0;

@@ -66,7 +66,6 @@ void HolidayForm::Build() {
 Level HolidayForm::Init() {
   opened_type_ = HOL.HolidayType.view();
   RecordForm::Init();
-  Required.ADDFIELD(date_, "HOL:HolidayDate", "", "", "Holiday Date", true);
   ColourTabs();
   return Level_Benign;
 }

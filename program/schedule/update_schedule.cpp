@@ -13,7 +13,7 @@
 #include "program/schedule/task_defaults.h"
 #include "program/schedule/update_schedule_form.h"
 #include "runtime/events.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "runtime/window/dialogs.h"
 
 namespace vx {

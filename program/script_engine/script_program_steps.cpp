@@ -101,7 +101,9 @@ void StartProgramStep(ScriptStepRun& run) {
   const char show = Option(s, 2);
   ex.StartWait = wait ? 1 : 0;
   ex.StartPriority = priority == '1' ? 1 : priority == '3' ? 3 : 2;
-  ex.StartShowMode = show == '2' || show == '3' || show == '7' || show == '8' ? show - '0' : 1;
+  // "0" hides the program's window; a blank or unknown mode shows it normally.
+  ex.StartShowMode =
+      show == '0' || show == '2' || show == '3' || show == '7' || show == '8' ? show - '0' : 1;
   ex.ProgramWaitSeconds = s.TimeElapsed;
 
   std::string command(s.Command.clipped());

@@ -30,7 +30,10 @@ std::string StartLine(const SCRIPTING_RECORD& step) {
   if (OptionDigit(step, 0) > 0) line += " WAIT=" + std::to_string(step.TimeElapsed);
   if (const int priority = OptionDigit(step, 1); priority > 0 && priority != 2)
     line += " PRIORITY=" + std::to_string(priority);
-  if (const int mode = OptionDigit(step, 2); mode > 1) line += " MODE=" + std::to_string(mode);
+  // Normal (1, or a blank) is the default and goes unsaid; a hidden start is "MODE=0".
+  const std::string_view options = step.DDEApplicationName.view();
+  if (const int mode = OptionDigit(step, 2); mode > 1 || options.substr(2, 1) == "0")
+    line += " MODE=" + std::to_string(mode);
   const std::string verb = Text(step.DDEApplicationTopic.view());
   if (!verb.empty() && verb.find(' ') == std::string::npos) line += " ACTION=" + verb;
   if (OptionDigit(step, 3) > 0) line += " /TRANSLATE";

@@ -6,7 +6,7 @@
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/table_managers.h"
 #include "runtime/storage/errors.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 
 namespace vx {
 namespace {

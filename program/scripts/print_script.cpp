@@ -11,6 +11,7 @@
 #include "program/scripts/script_prints.h"
 #include "program/scripts/template_windows.h"
 #include "runtime/fixed_string.h"
+#include "runtime/report/paper.h"
 #include "runtime/report/report_layout.h"
 
 namespace vx {
@@ -63,6 +64,7 @@ void PrintSteps(std::string_view procedure, const std::vector<std::string>& head
       [&step] { return std::string(CutUtf8(DescribeScriptStep(step), kDetailsWidth)); }, 2400, 0,
       layout.BodyWidth() - 2400);
   layout.page_footer.Text("Page", 0, 100).PageNumber("<<<#", 420, 100, 500);
+  layout.PutOnPaper(report::SystemPaper());
 
   ReportManager report(procedure, layout);
   const std::size_t count = rows.Count();

@@ -26,8 +26,9 @@ std::string_view Help(std::string_view action) {
            " If you leave this blank, the program you have entered will be run from the current "
            "(Varnodex) folder (directory).  Press the Advanced button for special startup "
            "parameters: \"wait for program end\" ([EXITCODE] value will be set - consult "
-           "help for more information), how its window is shown (maximized, minimized or without "
-           "focus), the program's priority and whether \"values\" in the command are translated.";
+           "help for more information), how its window is shown (maximized, minimized, without "
+           "focus or hidden), the program's priority and whether \"values\" in the command are "
+           "translated.";
   if (action == "Close Program")
     return "Specify a program by name* (for example \"gedit\", with or without its folder) or "
            "leave the \"executable\" field blank to close whichever window or application that has "

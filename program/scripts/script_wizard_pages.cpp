@@ -65,7 +65,7 @@ void ScriptWizard::BuildWhenPage(Control& sheet) {
   when.String("These options determine");
   when.String("when and how often this");
   when.String("task will be performed.");
-  Control& type = when.Option("Schedule &Type", SCH.ScheduleType);
+  Control& type = when.Option("Schedule T&ype", SCH.ScheduleType);
   type.Arrange(Arrangement::Row);
   for (const char* kind : {"Once", "Day of Week", "Day of Month", "Monthly", "Yearly"})
     type.Radio(kind, kind);
@@ -146,11 +146,11 @@ void ScriptWizard::BuildAdvancedPage(Control& sheet) {
   advanced.Prompt("WAV File to Play:");
   Control& wav = advanced.Row();
   alarm_file_ = wav.Entry(SCH.AlarmFile, "@s255").Required();
-  browse_wav_ = wav.Button("&Browse");
+  browse_wav_ = wav.Button("B&rowse");
   play_ = wav.Button("&Play").Icon("speaker2.ico");
   advanced.Check("&Warn if not run on specified date", SCH.Warn);
   advanced.Check("&Skip if not run at specified time (+/- 10 minutes)", SCH.SkipIfMissed);
-  advanced.Check("&Before performing task, give option to skip", SCH.UserSkip);
+  advanced.Check("Before performing tas&k, give option to skip", SCH.UserSkip);
   advanced.Check("Skip if a script is running", SCH.SkipIfScriptActive);
   advanced.Check("No &History", SCH.NoHistory);
   advanced.Check("&Disable", SCH.Disabled);

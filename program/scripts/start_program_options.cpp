@@ -15,11 +15,12 @@ constexpr std::string_view kProcedure = "UpdateScripting:StartProgram:Advanced";
 constexpr std::string_view kWindowModeTip =
     "How the program's first window is shown. Maximized or minimized: the window manager is asked "
     "to do it as soon as the window appears. Without focus: the focus goes back to the window "
-    "that had it. A program that shows no window within 10 seconds is left as it is (the event "
-    "log notes it while logging is on).";
+    "that had it. Hidden: the window is taken off the desktop as soon as it appears, with no "
+    "task-bar entry, and the program runs on unseen. A program that shows no window within 10 "
+    "seconds is left as it is (the event log notes it while logging is on).";
 constexpr std::string_view kModes =
     "Start and give focus|Start minimized with focus|Start maximized with focus|Start minimized "
-    "without focus|Start without focus";
+    "without focus|Start without focus|Start hidden";
 
 char OptionAt(std::string_view options, std::size_t index) {
   return index < options.size() ? options[index] : ' ';
@@ -35,6 +36,8 @@ std::string ModeName(char code) {
       return "Start minimized without focus";
     case '8':
       return "Start without focus";
+    case '0':
+      return "Start hidden";
     default:
       return "Start and give focus";
   }
@@ -45,6 +48,7 @@ char ModeCode(std::string_view mode) {
   if (mode == "Start maximized with focus") return '3';
   if (mode == "Start minimized without focus") return '7';
   if (mode == "Start without focus") return '8';
+  if (mode == "Start hidden") return '0';
   return '1';
 }
 

@@ -11,7 +11,7 @@
 #include "platform/private_file.h"
 #include "program/common/data_server.h"
 #include "program/shell/named_data_folder.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/data_file_check.h"
 #include "runtime/storage/stored_name.h"
 #include "runtime/window/dialogs.h"
 

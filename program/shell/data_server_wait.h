@@ -14,11 +14,10 @@
 #include <functional>
 #include <string>
 
+#include "program/common/log_in_retry.h"  // the caption
 #include "runtime/storage/server_connection.h"
 
 namespace vx {
-
-inline constexpr const char* kLogInRefusedCaption = "Database Server Refused the Log-In";
 
 // Tries the server once: "" when it answered, else why not (storage::ReachServer).
 using ServerProbe = std::function<std::string(const storage::ServerSettings&)>;

@@ -9,6 +9,7 @@
 #include "datadll/utility/sys_hot_key_class.h"
 #include "framework/file_manager.h"
 #include "program/due_tasks/run_task_program.h"
+#include "program/hot_keys/hot_key_windows.h"
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"
 #include "runtime/window/dialogs.h"
@@ -28,7 +29,7 @@ void HotKeyTypeText(const HotKeyFrame& frame) {
     frame.type_text(paste ? text : ReplaceAll(text, text.size(), "\r\n", "\r", false), paste);
   } else {
     MESSAGE("Unknown Text Automation:  " + HOT.TextType.str(),
-            "Hot-Key " + HOT.HotKey.str() + " Error", MessageIcon::Exclamation);
+            "Hot-Key " + HotKeyLabel(HOT.HotKey.view()) + " Error", MessageIcon::Exclamation);
   }
 }
 
@@ -37,8 +38,8 @@ void HotKeyRunTask() {
   SCH = SCHEDULE_RECORD{};
   SCH.ID = HOT.ID;
   if (ACCESS_SCHEDULE->TryFetch(SCH_KEYID) != 0) {
-    MESSAGE("Unable to retrieve associated task.", "Hot-Key " + HOT.HotKey.str() + " Error",
-            MessageIcon::Exclamation);
+    MESSAGE("Unable to retrieve associated task.",
+            "Hot-Key " + HotKeyLabel(HOT.HotKey.view()) + " Error", MessageIcon::Exclamation);
     return;
   }
   RunTaskProgram(DueTaskProgram(HOT.ID, "N/A", ""));
@@ -53,7 +54,7 @@ void HotKeyAction(const HotKeyFrame& frame) {
   } else if (action == "Task") {
     HotKeyRunTask();
   } else {
-    MESSAGE("Unknown Action:  " + action, "Hot-Key " + HOT.HotKey.str() + " Error",
+    MESSAGE("Unknown Action:  " + action, "Hot-Key " + HotKeyLabel(HOT.HotKey.view()) + " Error",
             MessageIcon::Exclamation);
   }
 }
@@ -85,7 +86,7 @@ std::string RefusedHotKeysMessage(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) {
     if (!text.empty()) text += "\r";
-    text += "The hot key " + name +
+    text += "The hot key " + HotKeyLabel(name) +
             " cannot be used: another program holds it, or the keyboard has no such key.";
   }
   return text;
@@ -104,7 +105,7 @@ void TakeHotKeyPress(SYSHOTKEYCLASS& keys, const HotKeyFrame& frame) {
   HOT = SYSHOTKEYS_RECORD{};
   HOT.HotKey = name;
   if (ACCESS_SYSHOTKEYS->TryFetch(HOT_K_HOTKEY) != 0) {
-    MESSAGE("Error retrieving hot key.", name, MessageIcon::Exclamation);
+    MESSAGE("Error retrieving hot key.", HotKeyLabel(name), MessageIcon::Exclamation);
     frame.reload_keys();
     return;
   }

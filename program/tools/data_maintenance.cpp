@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "program/tools/data_backup.h"
+#include "runtime/storage/sql_text.h"
 
 namespace fs = std::filesystem;
 
@@ -59,12 +60,6 @@ std::string Joined(const std::vector<std::string>& rows) {
   return text;
 }
 
-std::string Quoted(const std::string& name) {
-  std::string quoted = "\"";
-  for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
 // Whether every record of every table reads in file order, past the keys: damage only in the
 // keys can then be mended from the records.
 bool RecordsRead(sqlite3* db, std::string& why) {
@@ -77,7 +72,7 @@ bool RecordsRead(sqlite3* db, std::string& why) {
   }
   for (const std::string& table : tables) {
     sqlite3_stmt* statement = nullptr;
-    const std::string sql = "SELECT * FROM " + Quoted(table) + " NOT INDEXED";
+    const std::string sql = "SELECT * FROM " + storage::Quote(table) + " NOT INDEXED";
     rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
     while (rc == SQLITE_OK || rc == SQLITE_ROW) rc = sqlite3_step(statement);
     sqlite3_finalize(statement);
@@ -199,7 +194,8 @@ void Maintain(const fs::path& path, MaintenanceReport& report, std::size_t& step
              "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
              rc);
   for (const std::string& table : tables) {
-    const std::vector<std::string> count = Column(db, "SELECT count(*) FROM " + Quoted(table), rc);
+    const std::vector<std::string> count =
+        Column(db, "SELECT count(*) FROM " + storage::Quote(table), rc);
     if (rc != SQLITE_OK || count.empty()) {
       problem("the records of " + table + " cannot be counted");
       continue;

@@ -59,9 +59,18 @@ CopyReport CopyTables(const storage::ServerSettings& server, CopyDirection direc
       continue;
     }
     if (target.Create() != 0 || target.Open() != 0) {
+      const bool refused = direction == CopyDirection::ToServer &&
+                           ERRORCODE() == storage::kAccessDenied && !FILEERROR().empty();
       report.problems.push_back(Why(def->label + " cannot be made"));
       source.Close();
-      continue;
+      if (!refused) continue;
+      // A member's log-in: every other table is refused alike, and the copy is not theirs to
+      // make. The server's own words are said once, with whose step it is.
+      report.problems.back() +=
+          ": the tables on the server belong to its administrator, and copying a folder's "
+          "tables there is the administrator's step (vx-dbase --to-server in a data folder that "
+          "connects as the administrator, then vx-dbase --set-up-server ROLE again)";
+      return report;
     }
     // One transaction per table on the target, through its stream.
     target.Stream();

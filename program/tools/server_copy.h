@@ -7,7 +7,9 @@
 // sides after its copy, and a difference is a problem of the report. Text files (the event
 // log, export files) stay in the data folder and are not copied. No program may use the data
 // folder or the server's tables meanwhile. A server that cannot be reached, or refuses the
-// login, is the report's one problem and nothing is copied.
+// login, is the report's one problem and nothing is copied. A copy to a server whose tables
+// another role owns (a member's log-in on a team's server) ends at the first table the server
+// refuses, its reason said with the administrator's step.
 #pragma once
 
 #include <string>

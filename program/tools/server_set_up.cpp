@@ -5,6 +5,7 @@
 #include "datadll/dictionary/configuration_table.h"
 #include "datadll/dictionary/dictionary_tables.h"
 #include "datadll/dictionary/user_tables.h"
+#include "program/tools/member_rights.h"
 #include "runtime/storage/errors.h"
 #include "runtime/storage/file.h"
 #include "runtime/storage/server_store.h"
@@ -34,7 +35,7 @@ std::string OwnAndGrantSql(const std::string& members) {
          "END IF; END LOOP; "
          "EXECUTE format('ALTER TABLE vx_claims OWNER TO %I', current_user); "
          "EXECUTE format('REVOKE ALL ON TABLE vx_claims FROM %I', r); "
-         "EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE vx_claims TO %I', r); "
+         "EXECUTE format('GRANT SELECT, INSERT ON TABLE vx_claims TO %I', r); "
          "EXECUTE format('ALTER TABLE vx_tables OWNER TO %I', current_user); "
          "EXECUTE format('REVOKE ALL ON TABLE vx_tables FROM %I', r); "
          "EXECUTE format('GRANT SELECT ON TABLE vx_tables TO %I', r); END $$";
@@ -112,6 +113,10 @@ SetUpReport SetUpServerTables(const storage::ServerSettings& admin, const std::s
   if (conn.RunCommand(OwnAndGrantSql(members).c_str(), "vx_tables") != 0) {
     report.problems.push_back("the tables could not be given to you and granted to " + members +
                               ": " + Why());
+    return report;
+  }
+  if (conn.RunCommand(MemberRightsSql().c_str(), "vx_tables") != 0) {
+    report.problems.push_back("the members could not be kept to their own records: " + Why());
     return report;
   }
   // The users' own state of the tasks tells of its changes, so that a member's open task lists

@@ -15,8 +15,10 @@
 // The database is marked multi-user in the settings every member's VX reads ("MultiUser" = 1):
 // each member keeps their own state of every task, and a task of one member's runs on that
 // member's computer alone.
-// The members still read every record of the shared tables, the users' passwords and the lock
-// password among them (the program keeps them there).
+// The members are kept to their own claims, user record and task states, and the server records
+// who stored each task and script step (member_rights.h); the table of claims is theirs to add
+// to and read only. They still read every record of the shared tables, the users' passwords and
+// the lock password among them (the program keeps them there).
 #pragma once
 
 #include <cstddef>

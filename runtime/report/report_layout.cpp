@@ -1,6 +1,7 @@
 #include "runtime/report/report_layout.h"
 
 #include <cctype>
+#include <cmath>
 
 namespace vx::report {
 namespace {
@@ -92,18 +93,41 @@ Band& Band::PageNumber(std::string_view picture, long x, long y, long width, Ali
   return *this;
 }
 
+void ReportLayout::ForEachBand(const std::function<void(Band&)>& visit) {
+  for (Band* band : {&page_header, &page_footer, &detail, &closing}) visit(*band);
+  for (GroupBreak& group : groups) {
+    visit(group.header);
+    visit(group.footer);
+  }
+}
+
 void ReportLayout::SetDatePictures(std::string_view picture) {
-  auto set = [&](Band& band) {
+  ForEachBand([&](Band& band) {
     for (BandItem& item : band.items) {
       if (item.kind == BandItem::Kind::String && IsDatePicture(item.picture))
         item.picture = std::string(picture);
     }
+  });
+}
+
+void ReportLayout::PutOnPaper(const PaperSize& paper, Orientation orientation) {
+  const long was = BodyWidth();
+  const bool landscape = orientation == Orientation::Landscape;
+  paper_width = landscape ? paper.height : paper.width;
+  paper_height = landscape ? paper.width : paper.height;
+  const long now = BodyWidth();
+  if (was <= 0 || now == was) return;
+  const auto moved = [&](long x) {
+    return std::lround(static_cast<double>(x) * static_cast<double>(now) /
+                       static_cast<double>(was));
   };
-  for (Band* band : {&page_header, &page_footer, &detail, &closing}) set(*band);
-  for (GroupBreak& group : groups) {
-    set(group.header);
-    set(group.footer);
-  }
+  ForEachBand([&](Band& band) {
+    for (BandItem& item : band.items) {
+      const long right = item.x + item.width;
+      item.x = moved(item.x);
+      if (item.width != 0) item.width = moved(right) - item.x;
+    }
+  });
 }
 
 }  // namespace vx::report

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "runtime/report/page_image.h"
+#include "runtime/report/paper.h"
 #include "runtime/window/binding.h"
 
 namespace vx::report {
@@ -93,9 +94,11 @@ struct GroupBreak {
   bool new_page = false;             // every group after the first starts a new page
 };
 
+enum class Orientation { Portrait, Landscape };
+
 struct ReportLayout {
-  std::string title;  // the print job's name
-  long paper_width = 8500, paper_height = 11000;
+  std::string title;                              // the print job's name
+  long paper_width = 8500, paper_height = 11000;  // US letter until put on another paper
   long left = 500, top = 500, right = 500, bottom = 500;
   Band page_header, page_footer, detail, closing;
   std::vector<GroupBreak> groups;  // outermost first
@@ -103,6 +106,15 @@ struct ReportLayout {
   long BodyWidth() const { return paper_width - left - right; }
   // Every String item whose picture is a date picture ("@d...", "d...") takes `picture`.
   void SetDatePictures(std::string_view picture);
+  // Puts the layout on `paper` (on its side for Landscape). The items were placed for the paper
+  // the layout had; each x and each right edge moves by the ratio of the new width between the
+  // margins to the old, so every column keeps its share of the line and what reached the right
+  // margin (a centred title, a rule across) reaches the new one. Heights, fonts and margins stay;
+  // an item without a width keeps none.
+  void PutOnPaper(const PaperSize& paper, Orientation orientation = Orientation::Portrait);
+
+ private:
+  void ForEachBand(const std::function<void(Band&)>& visit);
 };
 
 }  // namespace vx::report

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/storage/file_internal.h"
+#include "runtime/storage/sqlite_table_internal.h"
 
 namespace vx::storage {
 

@@ -193,4 +193,16 @@ DataFileCheck CheckDataFile(const std::string& path) {
   return check;
 }
 
+// The user took the right to write away, or marked the file read-only (which the superuser's
+// right to write anything must respect too).
+bool CannotBeWritten(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return CannotBeWritten(path, st);
+}
+
+bool CannotBeWritten(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 }  // namespace vx::storage

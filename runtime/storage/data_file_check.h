@@ -9,6 +9,7 @@
 #pragma once
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -31,6 +32,12 @@ enum class DataFileOwner {
 // Whether a driver's code (FILEERRORCODE) says the file itself is damaged: SQLite found a page,
 // the schema or the header malformed.
 bool MeansDamage(int driver_code);
+
+// An existing file that this process cannot write, or whose write bits are all cleared: the
+// engine opens it read-only (sqlite_session.cpp).
+bool CannotBeWritten(const std::string& path);
+// The same for the file a stat of `path` just found (`st`).
+bool CannotBeWritten(const std::string& path, const struct stat& st);
 
 // Reads the owner of the database open on `db` (its id and its schema). Answers SQLITE_OK or
 // SQLite's result when the schema cannot be read (a damaged or cut-off file).

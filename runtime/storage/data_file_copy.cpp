@@ -6,19 +6,11 @@
 #include <memory>
 #include <system_error>
 
+#include "runtime/storage/sql_text.h"
 #include "runtime/storage/stored_name.h"
 
 namespace vx::storage {
 namespace {
-
-std::string Quoted(std::string_view name, char quote) {
-  std::string out(1, quote);
-  for (const char c : name) {
-    if (c == quote) out += quote;
-    out += c;
-  }
-  return out + quote;
-}
 
 using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 
@@ -61,7 +53,7 @@ bool CopyDataFileBlanking(const TableDef& table, const std::filesystem::path& ta
     Connection from = Open(source, SQLITE_OPEN_READONLY);
     if (!from) return false;
     sqlite3_busy_timeout(from.get(), 10000);
-    const std::string sql = "VACUUM INTO " + Quoted(target.string(), '\'');
+    const std::string sql = "VACUUM INTO " + Literal(target.string());
     if (sqlite3_exec(from.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   }
   ::chmod(target.c_str(), 0600);
@@ -73,10 +65,10 @@ bool CopyDataFileBlanking(const TableDef& table, const std::filesystem::path& ta
     const std::string name = TableOf(*b.table);
     if (!HasTable(copy.get(), name)) continue;
     for (const std::string& field : b.fields) {
-      std::string sql = "UPDATE " + Quoted(name, '"') + " SET " + Quoted(field, '"') + " = ''";
+      std::string sql = "UPDATE " + Quote(name) + " SET " + Quote(field) + " = ''";
       if (!b.where_field.empty()) {
-        sql += " WHERE " + Quoted(b.where_field, '"') + " = " + Quoted(b.where_value, '\'') +
-               " COLLATE NOCASE";
+        sql +=
+            " WHERE " + Quote(b.where_field) + " = " + Literal(b.where_value) + " COLLATE NOCASE";
       }
       if (sqlite3_exec(copy.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         copy.reset();

@@ -1,7 +1,8 @@
 // The runtime's file error codes and the calling thread's last file error.
 //
 // Every file operation sets the thread's last error: 0 on success, otherwise one of the codes
-// below, the name of the file it concerned and, for code 90, the driver's own code and text.
+// below, the name of the file it concerned and, for code 90, the driver's own code and text;
+// for code 5, the text of a database server that refused (its "permission denied for table").
 #pragma once
 
 #include <string>
@@ -28,7 +29,8 @@ enum ErrorCode : int {
 // The runtime's text for a code ("Record Not Found", ...).
 const char* ErrorText(int code);
 
-// Sets the thread's last error. `driver_code`/`driver_text` matter for code 90 only.
+// Sets the thread's last error. `driver_code` is kept for code 90 only, `driver_text` for codes
+// 90 and 5.
 void SetError(int code, const std::string& file, int driver_code = 0,
               const std::string& driver_text = {});
 inline void ClearError() { SetError(kNoError, {}); }

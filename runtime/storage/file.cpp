@@ -6,7 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "runtime/storage/file_internal.h"
+#include "runtime/storage/key_fields.h"
 #include "runtime/storage/table_backend.h"
 
 namespace vx::storage {
@@ -40,9 +40,7 @@ int File::KeyIndex(const KeyDef& key) const {
 
 const std::vector<std::vector<int>>& File::KeyFieldIndexes() const {
   std::call_once(key_fields_once_, [this] {
-    FileThreadState scratch;
-    const FileOps ops{*this, scratch, def_};
-    for (const KeyDef& key : def_.keys) key_fields_.push_back(ops.Components(key));
+    for (const KeyDef& key : def_.keys) key_fields_.push_back(KeyComponents(def_, key));
   });
   return key_fields_;
 }
@@ -86,6 +84,10 @@ int File::Previous() { return Backend().Previous(); }
 
 int File::Get(const KeyDef& key) { return Backend().Get(KeyIndex(key)); }
 int File::GetPosition(std::int64_t position) { return Backend().GetPosition(position); }
+int File::GetEach(const KeyDef& key, int field, const std::vector<std::int64_t>& values,
+                  const std::function<void()>& each) {
+  return Backend().GetEach(*this, KeyIndex(key), field, values, each);
+}
 std::int64_t File::Position() const { return Backend().Position(); }
 int File::Reset(const KeyDef* key, std::int64_t position) {
   return Backend().Reset(key ? KeyIndex(*key) : -1, position);

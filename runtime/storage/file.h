@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -99,7 +100,16 @@ class File {
 
   int Get(const KeyDef& key);              // by the buffer's key values; 35 when missing
   int GetPosition(std::int64_t position);  // by a value POSITION returned; 35 when gone
-  std::int64_t Position() const;           // the current record, 0 = none
+  // Reads the records of a unique key `key` whose component of the integer field `field` (an
+  // index into def().fields) holds one of `values` and whose other components hold the
+  // buffer's values, in the order of the field's values: the buffer holds each in turn, as the
+  // current record, while `each` runs. A value no record holds is passed over. On a database
+  // server it is one request whatever the number of values (a list reads the tasks it names in
+  // one round trip); the data folder's files read each by the key. Afterwards the buffer holds
+  // the last record read, or the values asked for.
+  int GetEach(const KeyDef& key, int field, const std::vector<std::int64_t>& values,
+              const std::function<void()>& each);
+  std::int64_t Position() const;  // the current record, 0 = none
   // Walks `key` (nullptr: file order) from the record at `position`: the next NEXT or
   // PREVIOUS reads that record itself. The buffer is left as it was.
   int Reset(const KeyDef* key, std::int64_t position);

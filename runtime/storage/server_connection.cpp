@@ -10,7 +10,7 @@
 
 #include "platform/trimmed.h"
 #include "runtime/storage/errors.h"
-#include "runtime/storage/transaction.h"
+#include "runtime/storage/logout_depth.h"
 
 namespace vx::storage {
 

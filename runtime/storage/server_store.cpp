@@ -65,8 +65,7 @@ std::string ServerAwayText(std::string reason) {
     return "The tasks are kept on " + place + ", which refused the log-in: " + reason +
            ".\n\nVarnodex does not try again by itself, since a server that counts failed "
            "log-ins would lock the account: the scheduler is inactive.  Mend the password (in "
-           "~/.pgpass or the data folder's VXSERVER.INI) or the role, then start Varnodex "
-           "again.";
+           "~/.pgpass or the data folder's VXSERVER.INI) or the role, then press Retry.";
   }
   return "The tasks are kept on " + place + ", which cannot be reached: " + reason +
          ".\n\nVarnodex waits for the server: the scheduler is inactive until it answers "

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <functional>
 #include <limits>
-#include <map>
-#include <mutex>
-#include <tuple>
 #include <unordered_map>
 
+#include "runtime/storage/error_result.h"
+#include "runtime/storage/errors.h"
 #include "runtime/storage/file.h"
-#include "runtime/storage/file_internal.h"
+#include "runtime/storage/logout_depth.h"
 #include "runtime/storage/record_codec.h"
 #include "runtime/storage/server_store.h"
+#include "runtime/storage/server_table_class.h"
+#include "runtime/storage/sql_text.h"
 #include "runtime/storage/stored_name.h"
-#include "runtime/storage/transaction.h"
+#include "runtime/storage/walk_state.h"
 
 namespace vx::storage {
 
@@ -30,22 +30,6 @@ std::string Identifier(const std::string& name) {
   return name.substr(0, 63 - std::strlen(hash)) + hash;
 }
 
-std::string Literal(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  return out + "'";
-}
-
-std::string Folded(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 std::string ServerColumnType(const FieldDef& field) {
   return IsText(field.type) ? "text COLLATE \"C\" NOT NULL" : "bigint NOT NULL";
 }
@@ -57,137 +41,9 @@ const char* kCatalog =
 
 constexpr std::int64_t kCreateLock = 0x5658393743524541;  // "VX97CREA"
 
-struct TableState : WalkState {
-  bool open = false;
-  bool read_only = false;
-  bool streaming = false;
-  std::string name;   // stored name as resolved
-  std::string table;  // quoted server table
-  std::string raw_table;
-  std::atomic<std::uint64_t>* generation = nullptr;
+}  // namespace
 
-  // The walk queries by key, direction, bound, equality filter (an index into filters) and
-  // batch size.
-  struct Walk {
-    std::string sql;
-    PreparedSlot prepared;
-  };
-  std::map<std::tuple<int, bool, bool, int, std::size_t>, Walk> walks;
-  // GET by each key (its index), and by position (the last one), made at their first use.
-  std::vector<Walk> gets;
-  // OthersChangeToken: the connection (its serial) that looked whether the table tells of
-  // its commits, and what it found.
-  std::uint64_t watched = 0;
-  bool tells = false;
-};
-
-class ServerTable final : public TableBackend {
- public:
-  ServerTable(ServerTableHome& store, const File& file)
-      : store_(store), file_(file), def_(file.def()) {
-    FileThreadState scratch;
-    FileOps ops{file_, scratch, def_};
-    for (const KeyDef& key : def_.keys) {
-      comps_.push_back(ops.Components(key));
-      optional_.push_back(ops.OptionalCondition(key));
-    }
-  }
-
-  std::string Name() const override {
-    const TableState& s = state_.get();
-    return s.name.empty() ? def_.StoredName() : s.name;
-  }
-  bool IsOpen() const override { return state_.get().open; }
-  bool ReadOnly() const override { return state_.get().open && state_.get().read_only; }
-  int Open(int mode) override;
-  int Create() override;
-  int Close() override;
-  int Set(int key) override { return StartWalk(key, kStart); }
-  int SetFromBuffer(int key) override;
-  int SetEqual(int key, const std::vector<int>& fields) override;
-  int Next() override { return Step(+1); }
-  void ExpectRows(std::size_t rows) override { state_.get().expect = rows; }
-  int Previous() override { return Step(-1); }
-  int Get(int key) override;
-  int GetPosition(std::int64_t position) override;
-  std::int64_t Position() const override { return state_.get().open ? state_.get().current : 0; }
-  int Reset(int key, std::int64_t position) override;
-  int Add() override;
-  int Put() override;
-  int Delete() override;
-  std::int64_t Records() override;
-  int Stream() override;
-  int Flush() override;
-  int Build() override;
-  int Empty() override;
-  int AutoNumber(int key) override;
-  int DuplicateKey() const override { return state_.get().duplicate_key; }
-  FileState GetState() const override;
-  void RestoreState(const FileState& state) override;
-  std::uint64_t OthersChangeToken() override;
-
- private:
-  ServerConnection& Conn() const;
-  char* Buffer() const { return static_cast<char*>(def_.buffer()); }
-  const FieldDef& Field(int f) const { return def_.fields[static_cast<std::size_t>(f)]; }
-  const KeyDef& Key(int k) const { return def_.keys[static_cast<std::size_t>(k)]; }
-
-  std::string Expr(int field, bool case_sensitive) const {
-    const FieldDef& f = Field(field);
-    return IsText(f.type) && !case_sensitive ? "lower(" + Quote(f.name) + ")" : Quote(f.name);
-  }
-  std::string Value(int field, const char* record, bool case_sensitive) const {
-    const FieldDef& f = Field(field);
-    if (!IsText(f.type)) return std::to_string(FieldInteger(f, record));
-    return case_sensitive ? FieldText(f, record) : Folded(FieldText(f, record));
-  }
-  std::string Structure() const {
-    std::string out;
-    for (const FieldDef& f : def_.fields) out += f.name + " " + ColumnType(f) + ";";
-    return out;
-  }
-  std::string IndexSql(const TableState& s, int k) const;
-  std::string KeysSql(const TableState& s) const {
-    std::string out;
-    for (std::size_t k = 0; k < def_.keys.size(); ++k)
-      out += IndexSql(s, static_cast<int>(k)) + ";";
-    return out;
-  }
-  std::string Select(const TableState& s) const {
-    std::string cols = "SELECT vx_pos";
-    for (const FieldDef& f : def_.fields) cols += ", " + Quote(f.name);
-    return cols + " FROM " + s.table;
-  }
-  std::string KeyWhere(int k, int first_param) const;
-  TableState::Walk& WalkSql(TableState& s, bool back, bool bounded);
-  // The GET by key `key` (-1: by position), its text made once per open.
-  TableState::Walk& GetSql(TableState& s, int key) const {
-    if (s.gets.empty()) s.gets.resize(def_.keys.size() + 1);
-    TableState::Walk& get = s.gets[key < 0 ? def_.keys.size() : static_cast<std::size_t>(key)];
-    if (get.sql.empty()) {
-      get.sql = Select(s) + (key < 0 ? std::string(" WHERE vx_pos = $1")
-                                     : " WHERE " + KeyWhere(key, 1) + " ORDER BY vx_pos LIMIT 1");
-    }
-    return get;
-  }
-  void ReadRow(const ServerResult& r, int row, char* record, std::int64_t* id) const;
-  void Resolve(TableState& s) const;
-  int StartWalk(int key, int anchor);
-  int Step(int dir);
-  int ReadAhead(TableState& s, int dir);
-  int TakeRow(TableState& s, const ServerResult& r);
-  int Write(TableState& s, const std::string& sql, const std::vector<std::string>& params,
-            std::int64_t except_id, ServerResult* out, bool guarded);
-  int FindDuplicateKey(TableState& s, std::int64_t except_id);
-  int Ddl(TableState& s, const std::string& sql);
-
-  ServerTableHome& store_;
-  const File& file_;
-  const TableDef& def_;
-  std::vector<std::vector<int>> comps_;
-  std::vector<std::string> optional_;
-  PerThread<TableState> state_;
-};
+namespace server_backend {
 
 ServerConnection& ServerTable::Conn() const { return store_.Thread(); }
 
@@ -198,6 +54,7 @@ void ServerTable::Resolve(TableState& s) const {
   s.generation = store_.Generation(s.raw_table);
   s.walks.clear();
   s.gets.clear();
+  s.eaches.clear();
 }
 
 std::string ServerTable::IndexSql(const TableState& s, int k) const {
@@ -355,8 +212,8 @@ int ServerTable::SetEqual(int key, const std::vector<int>& fields) {
 // by level (equal up to a component, beyond at it). The batch size is written into the query
 // rather than passed: the server plans a LIMIT it cannot see as a tenth of the table, judges
 // that plan dearer than one made for the values, and so plans the query again at every run.
-// Batch sizes are few (1, doubling from kFirstBatch, and the sizes callers said they will
-// read), so are the queries.
+// Batch sizes are few (1, the largest batch for the rows' size, a power of two, and the sizes
+// callers said they will read), so are the queries.
 TableState::Walk& ServerTable::WalkSql(TableState& s, bool back, bool bounded) {
   auto slot = s.walks.try_emplace({s.key, back, bounded, s.filter, s.batch});
   TableState::Walk& walk = slot.first->second;
@@ -437,15 +294,17 @@ int ServerTable::ReadAhead(TableState& s, int dir) {
   TableState::Walk& walk = WalkSql(s, back, bounded);
   ServerResult r = conn.Run(walk.sql, params, s.name, false, &walk.prepared);
   if (!r.ok()) return ERRORCODE();
-  const std::size_t rows = static_cast<std::size_t>(r.rows());
-  s.ahead_to_end = rows < s.batch;
-  if (s.ahead.size() < rows * def_.record_size) s.ahead.resize(rows * def_.record_size);
-  for (std::size_t i = 0; i < rows; ++i) {
-    std::int64_t id = 0;
-    std::memcpy(s.ahead.data() + i * def_.record_size, Buffer(), def_.record_size);
-    ReadRow(r, static_cast<int>(i), s.ahead.data() + i * def_.record_size, &id);
-    s.ahead_ids.push_back(id);
+  const int rows = r.rows();
+  s.ahead_to_end = static_cast<std::size_t>(rows) < s.batch;
+  // What the rows take as libpq holds them: their values and a pointer and length for each.
+  std::size_t bytes = 0;
+  const int columns = static_cast<int>(def_.fields.size()) + 1;
+  for (int i = 0; i < rows; ++i) {
+    s.ahead_ids.push_back(std::strtoll(r.value(i, 0), nullptr, 10));
+    for (int c = 0; c < columns; ++c) bytes += static_cast<std::size_t>(r.length(i, c)) + 17;
   }
+  if (rows > 0) s.row_bytes = bytes / static_cast<std::size_t>(rows);
+  s.ahead_rows = std::move(r);
   return kNoError;
 }
 
@@ -468,18 +327,20 @@ int ServerTable::Step(int dir) {
   if (!have_ahead) {
     if (const int code = Conn().BeforeUse(s.name); code != kNoError) return code;
     // A walk that starts, turns or follows a write reads one row (a GET-like first read needs
-    // no more), or as many as the caller said it will read; one that goes on reads kFirstBatch
-    // rows (or twice the first), then twice as many at each read.
-    s.StartBatch(dir, generation, def_.record_size);
+    // no more), or as many as the caller said it will read; one that goes on reads the largest
+    // batch its rows' size allows, since each read costs a round trip.
+    s.StartBatch(dir, generation, s.row_bytes ? s.row_bytes : def_.record_size, true);
     if (const int code = ReadAhead(s, dir); code != kNoError) return code;
     if (s.ahead_ids.empty()) {
       s.PastEnd(dir);
       return Code(kNoRecord, s.name);
     }
   }
-  std::memcpy(Buffer(), s.ahead.data() + s.ahead_pos * def_.record_size, def_.record_size);
-  s.TakeCurrent(def_, s.ahead_ids[s.ahead_pos]);
-  ++s.ahead_pos;
+  std::int64_t id = 0;
+  ReadRow(s.ahead_rows, static_cast<int>(s.ahead_pos), Buffer(), &id);
+  s.TakeCurrent(def_, id);
+  // The rows taken, what they hold goes: a list's read may have been large.
+  if (++s.ahead_pos == s.ahead_ids.size()) s.ahead_rows = ServerResult();
   return Ok();
 }
 
@@ -518,6 +379,48 @@ int ServerTable::GetPosition(std::int64_t position) {
   return TakeRow(s, conn.Run(get.sql, {std::to_string(position)}, s.name, false, &get.prepared));
 }
 
+// One request for every value: the key's other components equal the buffer's, the field one
+// of the values, passed as one array.
+int ServerTable::GetEach(const File&, int key, int field, const std::vector<std::int64_t>& values,
+                         const std::function<void()>& each) {
+  TableState& s = state_.get();
+  if (!s.open) return Code(kNotOpen, Name());
+  if (values.empty()) return Ok();
+  ServerConnection& conn = Conn();
+  if (const int code = conn.BeforeUse(s.name); code != kNoError) return code;
+  const KeyDef& k = Key(key);
+  std::vector<std::string> params;
+  std::string where;
+  for (int f : comps_[static_cast<std::size_t>(key)]) {
+    if (f == field) continue;
+    params.push_back(Value(f, Buffer(), k.case_sensitive));
+    where += Expr(f, k.case_sensitive) + " = $" + std::to_string(params.size()) + " AND ";
+  }
+  std::string list = "{";
+  for (std::size_t i = 0; i < values.size(); ++i)
+    list += (i ? "," : "") + std::to_string(values[i]);
+  params.push_back(list + "}");
+  TableState::Walk& get = s.eaches[{key, field}];
+  if (get.sql.empty()) {
+    get.sql = Select(s) + " WHERE " + where + Quote(Field(field).name) + " = ANY($" +
+              std::to_string(params.size()) + "::bigint[])";
+    if (!optional_[static_cast<std::size_t>(key)].empty())
+      get.sql += " AND " + optional_[static_cast<std::size_t>(key)];
+    get.sql += " ORDER BY " + Quote(Field(field).name) + ", vx_pos";
+  }
+  const ServerResult r = conn.Run(get.sql, params, s.name, false, &get.prepared);
+  if (!r.ok()) return ERRORCODE();
+  for (int i = 0; i < r.rows(); ++i) {
+    std::int64_t id = 0;
+    ReadRow(r, i, Buffer(), &id);
+    s.TakeCurrent(def_, id);
+    s.ahead_ids.clear();
+    s.ahead_pos = 0;
+    each();
+  }
+  return Ok();
+}
+
 int ServerTable::Reset(int key, std::int64_t position) {
   TableState& s = state_.get();
   if (!s.open) return Code(kNotOpen, Name());
@@ -527,175 +430,6 @@ int ServerTable::Reset(int key, std::int64_t position) {
   s.UseFilter({});
   s.anchor = kAtRecord;
   std::memcpy(Buffer(), buffer.data(), buffer.size());
-  return Ok();
-}
-
-int ServerTable::FindDuplicateKey(TableState& s, std::int64_t except_id) {
-  ServerConnection& conn = Conn();
-  for (std::size_t k = 0; k < def_.keys.size(); ++k) {
-    if (def_.keys[k].kind == KeyKind::Duplicates) continue;
-    std::vector<std::string> params;
-    for (int f : comps_[k]) params.push_back(Value(f, Buffer(), def_.keys[k].case_sensitive));
-    params.push_back(std::to_string(except_id));
-    ServerResult r =
-        conn.Run("SELECT 1 FROM " + s.table + " WHERE " + KeyWhere(static_cast<int>(k), 1) +
-                     " AND vx_pos <> $" + std::to_string(params.size()) + " LIMIT 1",
-                 params, s.name);
-    if (r.ok() && r.rows() > 0) return static_cast<int>(k);
-  }
-  return -1;
-}
-
-int ServerTable::Write(TableState& s, const std::string& sql,
-                       const std::vector<std::string>& params, std::int64_t except_id,
-                       ServerResult* out, bool guarded) {
-  ServerConnection& conn = Conn();
-  if (const int code = conn.BeforeWrite(s.streaming, s.name); code != kNoError) return code;
-  conn.LockWait(file_.LockWaitMs());
-  *out = conn.Run(sql, params, s.name, guarded);
-  s.generation->fetch_add(1, std::memory_order_acq_rel);
-  if (out->ok()) return Ok();
-  const int code = ERRORCODE();
-  if (code == kDuplicateKey) {
-    const int saved_driver = FILEERRORCODE();
-    const std::string saved_text = FILEERROR();
-    s.duplicate_key = conn.in_transaction() && !guarded ? -1 : FindDuplicateKey(s, except_id);
-    SetError(code, s.name, saved_driver, saved_text);
-  }
-  return code;
-}
-
-int ServerTable::Add() {
-  TableState& s = state_.get();
-  if (!s.open) return Code(kNotOpen, Name());
-  s.duplicate_key = -1;
-  if (s.read_only) return Code(kAccessDenied, s.name);
-  std::string cols, marks;
-  std::vector<std::string> params;
-  for (std::size_t i = 0; i < def_.fields.size(); ++i) {
-    cols += (i ? ", " : "") + Quote(def_.fields[i].name);
-    marks += (i ? ", $" : "$") + std::to_string(i + 1);
-    params.push_back(Value(static_cast<int>(i), Buffer(), true));
-  }
-  // A unique key that refuses the record writes nothing and leaves a transaction going.
-  ServerResult r;
-  const int code = Write(s,
-                         "INSERT INTO " + s.table + " (" + cols + ") VALUES (" + marks +
-                             ") ON CONFLICT DO NOTHING RETURNING vx_pos",
-                         params, 0, &r, false);
-  if (code != kNoError) return code;
-  if (r.rows() == 0) {
-    SetError(kDuplicateKey, s.name, 0, "a unique key holds these values already");
-    s.duplicate_key = FindDuplicateKey(s, 0);
-    return Code(kDuplicateKey, s.name);
-  }
-  s.current = std::strtoll(r.value(0, 0), nullptr, 10);
-  return code;
-}
-
-int ServerTable::Put() {
-  TableState& s = state_.get();
-  if (!s.open) return Code(kNotOpen, Name());
-  s.duplicate_key = -1;
-  if (s.read_only) return Code(kAccessDenied, s.name);
-  if (s.current == 0) return Code(kNoRecord, s.name);
-  std::string sql = "UPDATE " + s.table + " SET ";
-  std::vector<std::string> params;
-  for (std::size_t i = 0; i < def_.fields.size(); ++i) {
-    sql += (i ? ", " : "") + Quote(def_.fields[i].name) + " = $" + std::to_string(i + 1);
-    params.push_back(Value(static_cast<int>(i), Buffer(), true));
-  }
-  params.push_back(std::to_string(s.current));
-  sql += " WHERE vx_pos = $" + std::to_string(params.size());
-  const bool unique = std::any_of(def_.keys.begin(), def_.keys.end(),
-                                  [](const KeyDef& k) { return k.kind != KeyKind::Duplicates; });
-  ServerResult r;
-  const int code = Write(s, sql, params, s.current, &r, unique);
-  if (code != kNoError) return code;
-  if (r.NoRowChanged()) return Code(kRecordNotFound, s.name);
-  return code;
-}
-
-int ServerTable::Delete() {
-  TableState& s = state_.get();
-  if (!s.open) return Code(kNotOpen, Name());
-  if (s.read_only) return Code(kAccessDenied, s.name);
-  if (s.current == 0) return Code(kNoRecord, s.name);
-  ServerResult r;
-  const int code = Write(s, "DELETE FROM " + s.table + " WHERE vx_pos = $1",
-                         {std::to_string(s.current)}, 0, &r, false);
-  if (code != kNoError) return code;
-  s.current = 0;  // the walk's anchor keeps its place, so NEXT reads the record after it
-  return r.NoRowChanged() ? Code(kRecordNotFound, s.name) : code;
-}
-
-int ServerTable::Empty() {
-  TableState& s = state_.get();
-  if (!s.open) return Code(kNotOpen, Name());
-  if (s.read_only) return Code(kAccessDenied, s.name);
-  s.current = 0;
-  ServerResult r;
-  return Write(s, "DELETE FROM " + s.table, {}, 0, &r, false);
-}
-
-std::int64_t ServerTable::Records() {
-  TableState& s = state_.get();
-  if (!s.open) {
-    Code(kNotOpen, Name());
-    return 0;
-  }
-  ServerConnection& conn = Conn();
-  if (conn.BeforeUse(s.name) != kNoError) return 0;
-  ServerResult r = conn.Run("SELECT count(*) FROM " + s.table, {}, s.name);
-  if (!r.ok()) return 0;
-  Ok();
-  return std::strtoll(r.value(0, 0), nullptr, 10);
-}
-
-int ServerTable::Stream() {
-  TableState& s = state_.get();
-  if (!s.open) return Code(kNotOpen, Name());
-  if (!s.streaming) Conn().AddStreamer();
-  s.streaming = true;
-  return Ok();
-}
-
-int ServerTable::Flush() {
-  TableState& s = state_.get();
-  if (!s.open) return Code(kNotOpen, Name());
-  if (!s.streaming) return Ok();
-  s.streaming = false;
-  const int code = Conn().RemoveStreamer(s.name);
-  return code == kNoError ? Ok() : code;
-}
-
-int ServerTable::AutoNumber(int key) {
-  TableState& s = state_.get();
-  if (!s.open) return Code(kNotOpen, Name());
-  const std::vector<int>& comps = comps_[static_cast<std::size_t>(key)];
-  if (comps.empty() || comps.back() < 0 || IsText(Field(comps.back()).type))
-    return Code(kDriverError, s.name);
-  ServerConnection& conn = Conn();
-  if (const int code = conn.BeforeUse(s.name); code != kNoError) return code;
-  // In a transaction the number is the caller's until it ends, as a file's writer lock makes
-  // it: other programs numbering the table wait for that end, then number past the record.
-  if (conn.in_transaction()) {
-    conn.LockWait(file_.LockWaitMs());
-    const std::int64_t lock = static_cast<std::int64_t>(std::hash<std::string>{}(s.raw_table));
-    if (!conn.Run("SELECT pg_advisory_xact_lock($1)", {std::to_string(lock)}, s.name).ok())
-      return ERRORCODE();
-  }
-  std::string sql = "SELECT max(" + Quote(Field(comps.back()).name) + ") FROM " + s.table;
-  std::vector<std::string> params;
-  for (std::size_t i = 0; i + 1 < comps.size(); ++i) {
-    sql += (i ? " AND " : " WHERE ") + Expr(comps[i], Key(key).case_sensitive) + " = $" +
-           std::to_string(i + 1);
-    params.push_back(Value(comps[i], Buffer(), Key(key).case_sensitive));
-  }
-  ServerResult r = conn.Run(sql, params, s.name);
-  if (!r.ok()) return ERRORCODE();
-  const std::int64_t next = r.null(0, 0) ? 1 : std::strtoll(r.value(0, 0), nullptr, 10) + 1;
-  SetFieldInteger(Field(comps.back()), Buffer(), next);
   return Ok();
 }
 
@@ -734,7 +468,9 @@ FileState ServerTable::GetState() const { return state_.get().Save(def_); }
 
 void ServerTable::RestoreState(const FileState& st) { state_.get().Restore(st, def_); }
 
-}  // namespace
+}  // namespace server_backend
+
+using server_backend::ServerTable;
 
 std::string ChangeNoticeSql(const TableDef& def) {
   const std::string channel = kChangeChannel;

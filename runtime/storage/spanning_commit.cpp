@@ -8,7 +8,7 @@
 #include <set>
 
 #include "runtime/storage/commit_intent.h"
-#include "runtime/storage/file_internal.h"
+#include "runtime/storage/sqlite_table_internal.h"
 
 namespace vx::storage {
 namespace {

@@ -12,9 +12,9 @@
 #include "runtime/expression/text_case.h"
 #include "runtime/storage/commit_intent.h"
 #include "runtime/storage/data_file_check.h"
+#include "runtime/storage/logout_depth.h"
 #include "runtime/storage/open_burst.h"
 #include "runtime/storage/spanning_commit.h"
-#include "runtime/storage/transaction.h"
 
 namespace vx::storage {
 namespace {
@@ -449,18 +449,6 @@ std::string ImmutableUri(const std::string& path) {
     }
   }
   return uri + "?immutable=1";
-}
-
-// The user took the right to write away, or marked the file read-only (which the superuser's
-// right to write anything must respect too).
-bool CannotBeWritten(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  return CannotBeWritten(path, st);
-}
-
-bool CannotBeWritten(const std::string& path, const struct stat& st) {
-  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 int OpenConnection(const std::string& path, bool create, bool read_only, int busy_ms,

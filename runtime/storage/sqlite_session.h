@@ -35,8 +35,6 @@
 
 #include "runtime/storage/change_capture.h"
 #include "runtime/storage/commit_stamp.h"
-// The thread's transaction, which this header has always offered its callers.
-#include "runtime/storage/transaction.h"
 
 namespace vx::storage {
 
@@ -213,10 +211,6 @@ void CloseKeptConnections();
 // Tells the process's readers of `path` that another connection changed it.
 void NoteFileChanged(const std::string& path);
 
-// An existing file that this process cannot write, or whose write bits are all cleared.
-bool CannotBeWritten(const std::string& path);
-// The same for the file a stat of `path` just found (`st`).
-bool CannotBeWritten(const std::string& path, const struct stat& st);
 // A database's write-ahead log beside it holds frames (left by a crash or a running writer).
 bool HasWriteAheadLog(const std::string& path);
 // `path` as a file: URI that reads the file without locks or journal files.

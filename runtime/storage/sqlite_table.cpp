@@ -8,11 +8,11 @@
 
 #include "runtime/shared_memo.h"
 #include "runtime/storage/data_file_check.h"
-#include "runtime/storage/file_internal.h"
 #include "runtime/storage/on_disk.h"
 #include "runtime/storage/per_thread.h"
 #include "runtime/storage/record_codec.h"
 #include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/sqlite_table_internal.h"
 #include "runtime/storage/stored_name.h"
 
 namespace vx::storage {

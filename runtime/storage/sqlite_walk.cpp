@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "runtime/storage/file_internal.h"
 #include "runtime/storage/record_codec.h"
+#include "runtime/storage/sqlite_table_internal.h"
 
 namespace vx::storage {
 

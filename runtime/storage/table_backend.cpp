@@ -1,10 +1,14 @@
 #include "runtime/storage/table_backend.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
+#include "runtime/storage/data_file_check.h"
+#include "runtime/storage/error_result.h"
 #include "runtime/storage/file.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/record_codec.h"
 #include "runtime/storage/sqlite_table.h"
 #include "runtime/storage/stored_name.h"
 #include "runtime/storage/text_table.h"
@@ -31,6 +35,26 @@ std::shared_ptr<TableStore> InstallTableStore(std::shared_ptr<TableStore> store)
 }
 
 TableStore* InstalledTableStore() { return current.load(std::memory_order_acquire); }
+
+int TableBackend::GetEach(const File& file, int key, int field,
+                          const std::vector<std::int64_t>& values,
+                          const std::function<void()>& each) {
+  const TableDef& def = file.def();
+  char* buffer = static_cast<char*>(def.buffer());
+  const std::vector<char> asked(buffer, buffer + def.record_size);
+  std::vector<std::int64_t> sorted = values;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  for (const std::int64_t value : sorted) {
+    std::memcpy(buffer, asked.data(), asked.size());
+    SetFieldInteger(def.fields[static_cast<std::size_t>(field)], buffer, value);
+    const int code = Get(key);
+    if (code == kRecordNotFound) continue;
+    if (code != kNoError) return code;
+    each();
+  }
+  return Ok();
+}
 
 namespace {
 

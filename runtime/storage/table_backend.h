@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ class TableBackend {
   virtual int Previous() = 0;
   virtual int Get(int key) = 0;
   virtual int GetPosition(std::int64_t position) = 0;
+  // File::GetEach on key `key`; the default reads each record by the key (Get).
+  virtual int GetEach(const File& file, int key, int field, const std::vector<std::int64_t>& values,
+                      const std::function<void()>& each);
   virtual std::int64_t Position() const = 0;
   virtual int Reset(int key, std::int64_t position) = 0;
   virtual int Add() = 0;

@@ -16,15 +16,9 @@ namespace vx::storage {
 namespace {
 
 // The thread's LOGOUT: how deep it is nested, and whether a ROLLBACK inside it undid it.
-struct Session {
-  int depth = 0;
-  bool failed = false;
-};
+using Session = ThreadLogout;
 
-Session& ThisThread() {
-  thread_local Session session;
-  return session;
-}
+Session& ThisThread() { return ThisThreadLogout(); }
 
 void RollbackMembers(std::vector<std::shared_ptr<Connection>>& members) {
   for (auto& member : members) member->Rollback();
@@ -41,8 +35,6 @@ int LOGOUT(int /*seconds*/) {
   }
   return 0;
 }
-
-bool InLogout() { return ThisThread().depth > 0; }
 
 int COMMIT() {
   Session& session = ThisThread();

@@ -9,6 +9,9 @@
 // counted; only the outermost COMMIT commits, and any ROLLBACK rolls the whole of it back.
 #pragma once
 
+// InLogout(), which the transaction's callers ask too.
+#include "runtime/storage/logout_depth.h"
+
 namespace vx::storage {
 
 int LOGOUT(int seconds);
@@ -17,7 +20,5 @@ int LOGOUT(int seconds);
 // files refused it, the thread's last error is code 90 with the SQLite code and its text.
 int COMMIT();
 void ROLLBACK();
-// The thread is inside a LOGOUT.
-bool InLogout();
 
 }  // namespace vx::storage

@@ -1,6 +1,7 @@
 #include "runtime/storage/walk_state.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "runtime/storage/file.h"
@@ -29,16 +30,25 @@ void WalkState::PastEnd(int dir) {
   anchor = dir > 0 ? kPastEndForward : kPastEndBackward;
 }
 
-void WalkState::StartBatch(int dir, std::uint64_t generation, std::size_t record_size) {
+void WalkState::StartBatch(int dir, std::uint64_t generation, std::size_t row_bytes, bool whole) {
   const bool continuing = ahead_dir == dir && ahead_pos == ahead_ids.size() && !ahead_ids.empty() &&
                           ahead_generation == generation;
-  const std::size_t by_bytes =
-      std::max<std::size_t>(1, kMaxBatchBytes / std::max<std::size_t>(1, record_size));
-  const std::size_t cap = std::min(kMaxBatch, by_bytes);
+  if (!continuing) told = expect > 0;
+  // A walk told it is read whole, where each read costs a round trip, may hold more at once.
+  const bool whole_told = whole && told;
+  // A power of two, so that a server is asked few sizes of batch whatever the rows' sizes.
+  const std::size_t by_bytes = std::bit_floor(std::max<std::size_t>(
+      1, (whole_told ? kMaxToldBatchBytes : kMaxBatchBytes) / std::max<std::size_t>(1, row_bytes)));
+  const std::size_t cap =
+      whole_told ? by_bytes : std::min(whole ? kMaxWholeBatch : kMaxBatch, by_bytes);
   // A walk that starts, turns or follows a write reads one row (a GET-like first read needs no
   // more), or as many as the caller said it will read: a list's whole order in one read when
-  // its records fit kMaxBatchBytes.
-  batch = continuing ? std::min(cap, batch <= 1 ? kFirstBatch : batch * 2)
+  // its records fit the bytes a read may hold. One that goes on past its first read grows its
+  // batches, or with `whole` reads everything at once where it can: a walk of a thousand small
+  // records then costs its first read and one more.
+  batch = continuing ? std::min(cap, whole        ? cap
+                                     : batch <= 1 ? kFirstBatch
+                                                  : batch * 2)
                      : std::min(by_bytes, std::max<std::size_t>(1, expect));
   expect = 0;
   ahead_ids.clear();

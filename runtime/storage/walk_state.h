@@ -5,7 +5,8 @@
 // A backend keeps one per thread and table, beside what it needs of its own (a connection, an
 // open query). The rules it follows are here too: a walk reads one row at its start, after a
 // turn or a write (or as many as its caller said it will read), then kFirstBatch rows and twice
-// as many at each further read. A read that gave fewer rows than it asked for reached the end:
+// as many at each further read (on a server, where each read is a round trip, the largest batch
+// at once). A read that gave fewer rows than it asked for reached the end:
 // the walk's next step past them answers "no record" without reading again, unless a write of
 // this process came between (another program's record added there is seen by the next walk,
 // as one added among the rows read ahead is).
@@ -35,10 +36,14 @@ enum Anchor : int {
 
 // Rows a walk reads at once when it reads batches: one at first (or as many as the caller said
 // it will read, up to kMaxBatchBytes), then kFirstBatch (or twice the first), then twice as
-// many at each further read, up to kMaxBatch rows or kMaxBatchBytes.
+// many at each further read, up to kMaxBatch rows or kMaxBatchBytes. A walk that reads the
+// largest batch at once after its first row (StartBatch's `whole`) goes up to kMaxWholeBatch
+// rows, or, when its caller said it reads it whole, to kMaxToldBatchBytes.
 constexpr std::size_t kFirstBatch = 8;
 constexpr std::size_t kMaxBatch = 512;
+constexpr std::size_t kMaxWholeBatch = 8192;
 constexpr std::size_t kMaxBatchBytes = 1 << 20;
+constexpr std::size_t kMaxToldBatchBytes = 32 << 20;
 
 struct WalkState {
   // The walk: key (-1 file order), where it stands, and an optional equality filter (an index
@@ -65,6 +70,7 @@ struct WalkState {
   std::uint64_t ahead_generation = 0;
   std::size_t batch = 0;   // rows the last read asked for
   std::size_t expect = 0;  // the caller's word on the next walk's reads (File::ExpectRows)
+  bool told = false;       // the walk read now had such a word at its start
 
   // Keeps equality with `fields` (none: no filter) for the walk.
   void UseFilter(const std::vector<int>& fields);
@@ -73,8 +79,10 @@ struct WalkState {
   // The walk ran past its last record in direction `dir`: no current record.
   void PastEnd(int dir);
   // Starts reading ahead in direction `dir` at the table's change count `generation`: sets
-  // the rows to ask for (`batch`) and empties the rows read ahead.
-  void StartBatch(int dir, std::uint64_t generation, std::size_t record_size);
+  // the rows to ask for (`batch`, each about `row_bytes` held) and empties the rows read ahead.
+  // `whole`: a walk that goes on past its first read reads the largest batch at once, since
+  // one row more costs a walk less than one read more (a server's round trip).
+  void StartBatch(int dir, std::uint64_t generation, std::size_t row_bytes, bool whole = false);
   // Whether the walk has taken every row read ahead in direction `dir` and the read that got
   // them reached the end, at the table's change count `generation`: nothing is left to read.
   bool SeenToEnd(int dir, std::uint64_t generation) const {

@@ -1,6 +1,7 @@
 // The built VX in a desktop session of its own (an X server with openbox): a due task's script
-// starts two real programs, one "Start maximized with focus" and one "Start minimized with
-// focus", and the window manager shows the first maximised and the second minimised.
+// starts three real programs, "Start maximized with focus", "Start minimized with focus" and
+// "Start hidden": the window manager shows the first maximised and the second minimised, and the
+// third runs on with its window off the desktop.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "datadll/dictionary/scripting_table.h"
@@ -109,16 +111,18 @@ class StartProgramWindowModeTest : public test::TempFolderTest {
   pid_t window_manager_ = 0, vx_ = 0;
 };
 
-TEST_F(StartProgramWindowModeTest, AScriptsProgramStartsMaximisedOrMinimisedAsItsStepSays) {
+TEST_F(StartProgramWindowModeTest, AScriptsProgramStartsMaximisedMinimisedOrHiddenAsItsStepSays) {
   const std::string big = "Maximised-" + std::to_string(getpid());
   const std::string small = "Minimised-" + std::to_string(getpid());
+  const std::string unseen = "Hidden-" + std::to_string(getpid());
   VX_Files_Load();
   test::AddDueProgramTask("Window modes", "N/A");
   ASSERT_EQ(ACCESS_SCRIPTING->Open(), 0);
   // Option characters: no wait, normal priority, then the window mode ("3" maximised with
-  // focus, "2" minimised with focus).
+  // focus, "2" minimised with focus, "0" hidden).
   AddStartStep(1, "xterm -T " + big + " -e sleep 60", "023");
   AddStartStep(2, "xterm -T " + small + " -e sleep 60", "022");
+  AddStartStep(3, "xterm -T " + unseen + " -e sleep 60", "020");
   ACCESS_SCRIPTING->Close();
   VX_Files_Unload();
   if (!std::filesystem::exists("VX97.TPS")) test::MakeEmptyDatabase("VX97.TPS");
@@ -129,14 +133,26 @@ TEST_F(StartProgramWindowModeTest, AScriptsProgramStartsMaximisedOrMinimisedAsIt
   ASSERT_TRUE(test::WaitUntil(
       [&] {
         return test::HasWindowTitled(display_, root, big) &&
-               test::HasWindowTitled(display_, root, small);
+               test::HasWindowTitled(display_, root, small) &&
+               test::HasWindowTitled(display_, root, unseen);
       },
       60s))
-      << "the script starts both programs";
+      << "the script starts the three programs";
   EXPECT_TRUE(test::WaitUntil([&] { return Maximised(big); }, 15s))
       << "the first program's window is maximised";
   EXPECT_TRUE(test::WaitUntil([&] { return Minimised(small); }, 15s))
       << "the second program's window is minimised";
+  // The hidden program's window was shown a moment before it was taken off: once it is off, it
+  // stays off while the program runs on.
+  EXPECT_TRUE(test::WaitUntil(
+      [&] {
+        return test::HasWindowTitled(display_, root, unseen) && !test::Shown(display_, unseen);
+      },
+      15s))
+      << "the third program's window is off the desktop";
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(test::HasWindowTitled(display_, root, unseen)) << "the hidden program runs on";
+  EXPECT_FALSE(test::Shown(display_, unseen)) << "its window stays off the desktop";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The built VX on a real X display with its data folder's tables on a database server (the
 // tests' PostgreSQL cluster): a "Display Message" task's message is shown by the vx-msg helper,
-// which reads it where the scheduler wrote it; a server that does not answer at start is one
+// which reads it where the scheduler wrote it and then holds no connection while its window is
+// open; a server that does not answer at start is one
 // window, and End ends VX with no other box.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -84,6 +85,19 @@ TEST_F(TeamServerTest, TheMessageHelperShowsTheMessageTheSchedulerWroteOnTheServ
   EXPECT_TRUE(test::EndWithin(vx, 30s, status));
   ASSERT_NE(owner, 0) << "a window titled with the task's description appears";
   EXPECT_NE(owner, vx) << "the helper's window, not the program's";
+  // VX has ended; the open message window has read its text and holds no connection.
+  const std::string sessions =
+      "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+      "pg_backend_pid() AND backend_type = 'client backend'";
+  std::string held;
+  EXPECT_TRUE(test::WaitUntil(
+      [&] {
+        held = cluster_->Scalar(sessions, database_);
+        return held == "0";
+      },
+      10s))
+      << held << " connections held while the message is open";
+  EXPECT_EQ(kill(owner, 0), 0) << "the window is still open";
   kill(owner, SIGTERM);  // the helper lives on until its window is closed
   EXPECT_TRUE(test::WaitUntil([&] { return kill(owner, 0) != 0; }, 10s));
   EXPECT_FALSE(test::Shown(display_, "File Access Error"));

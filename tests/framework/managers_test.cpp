@@ -11,7 +11,7 @@
 #include "framework/file_manager.h"
 #include "framework/relation_manager.h"
 #include "runtime/storage/file.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 
 namespace vx {
 namespace {

@@ -16,7 +16,9 @@
 #include "runtime/events.h"
 #include "runtime/threads.h"
 #include "support/command_run.h"
+#include "support/scoped_environment.h"
 #include "support/test_driver.h"
+#include "tests/frontend/pdf_paper.h"
 #include "tests/frontend/qt_test_support.h"
 #include "tests/program/shell_fixture.h"
 
@@ -39,6 +41,16 @@ class ListReportsPdfTest : public test::ShellTest {
       ASSERT_EQ(ACCESS_CONTACT->Insert(), 0);
     }
     ACCESS_CONTACT->Close();
+  }
+  // Runs the contact list to its end; answers its response.
+  static long RunContactList(TestDriver& ui) {
+    long response = 0;
+    ui.Start([&] {
+      PrintContactList();
+      response = CurrentResponse();
+    });
+    ui.Finish();
+    return response;
   }
   // The text of the pages of the one print the run made, as a PDF file holds it.
   std::string PdfText(const TestDriver& ui) {
@@ -78,28 +90,28 @@ class ListReportsPdfTest : public test::ShellTest {
   test::OffscreenApplication app_;
 };
 
+// On the user's paper turned on its side, letter or A4.
 TEST_F(ListReportsPdfTest, TheContactListHoldsItsTitleHeadingsAndEveryContact) {
   AddContacts();
 
-  TestDriver ui;
-  ui.AnswerMessage(BUTTON_NO);  // no preview: straight to the printer
-  long response = 0;
-  ui.Start([&] {
-    PrintContactList();
-    response = CurrentResponse();
-  });
-  ui.Finish();
-  EXPECT_EQ(response, RequestCompleted);
-  ASSERT_FALSE(ui.Messages().empty());
-  EXPECT_EQ(ui.Messages()[0].text, "Do you wish to PREVIEW this Report?");
-  const std::string text = PdfText(ui);
-  ExpectHolds(
-      text, {"Report the Contact File", "Last Name", "First Name", "Address Line 1", "Postal Code",
-             "Home/Evening Phone", "Other Phone", "Web Site", "Contact Category", "Adams",
-             "zoe@example.org", "Brown", "ben@example.org", "Page 1"});
-  // In category order: Brown's "Clients" before Adams's "Family".
-  EXPECT_LT(text.find("Brown"), text.find("Adams")) << text;
-  ExpectLevelRuleUnderHeadings(ui);
+  for (const test::TestPaper& paper : test::kTestPapers) {
+    SCOPED_TRACE(paper.name);
+    const test::ScopedEnvironment chosen("PAPERSIZE", paper.setting);
+    TestDriver ui;
+    ui.AnswerMessage(BUTTON_NO);  // no preview: straight to the printer
+    EXPECT_EQ(RunContactList(ui), RequestCompleted);
+    ASSERT_FALSE(ui.Messages().empty());
+    EXPECT_EQ(ui.Messages()[0].text, "Do you wish to PREVIEW this Report?");
+    const std::string text = PdfText(ui);
+    ExpectHolds(text, {"Report the Contact File", "Last Name", "First Name", "Address Line 1",
+                       "Address Line 3", "Postal Code", "Home/Evening Phone", "Other Phone",
+                       "Email", "Web Site", "Contact Category", "Adams", "zoe@example.org", "Brown",
+                       "ben@example.org", "www.example.org", "Clients", "Page 1"});
+    // In category order: Brown's "Clients" before Adams's "Family".
+    EXPECT_LT(text.find("Brown"), text.find("Adams")) << text;
+    ExpectLevelRuleUnderHeadings(ui);
+    test::ExpectPdfOnPaper((root() / "report.pdf").string(), paper, true);
+  }
 }
 
 TEST_F(ListReportsPdfTest, TheCategoryListHoldsItsTitleAndEveryCategory) {
@@ -124,13 +136,7 @@ TEST_F(ListReportsPdfTest, TheCategoryListHoldsItsTitleAndEveryCategory) {
 TEST_F(ListReportsPdfTest, CancelOnThePreviewQuestionPrintsNothing) {
   TestDriver ui;
   ui.AnswerMessage(BUTTON_CANCEL);
-  long response = 0;
-  ui.Start([&] {
-    PrintContactList();
-    response = CurrentResponse();
-  });
-  ui.Finish();
-  EXPECT_EQ(response, RequestCancelled);
+  EXPECT_EQ(RunContactList(ui), RequestCancelled);
   EXPECT_TRUE(ui.Prints().empty());
   EXPECT_EQ(ui.OpenTitles(), std::vector<std::string>{});
 }

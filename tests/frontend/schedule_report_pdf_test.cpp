@@ -1,10 +1,11 @@
 // Every task report run as the user runs it (its criteria, the preview, Print), its pages then
 // written as a PDF file by the Qt front end on the offscreen platform and read back with
-// poppler's pdftotext and pdfinfo.
+// poppler's pdftotext and pdfinfo; on letter and on A4 paper, each text whole.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@
 #include "runtime/pictures.h"
 #include "runtime/report/text_measure.h"
 #include "support/command_run.h"
+#include "support/scoped_environment.h"
+#include "tests/frontend/pdf_paper.h"
 #include "tests/program/window_fixture.h"
 
 namespace vx {
@@ -208,19 +211,26 @@ TEST_F(ScheduleReportPdfTest, EachReportPrintsItsTitleHeadingsAndTasks) {
        {},
        "3"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestDriver ui;
-    std::string pages;
-    const std::string text = ReportText(
-        ui, c.procedure, [&] { c.drive(ui); }, pages);
-    for (const std::string& shown : c.shown) {
-      EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+  // The columns fill the width of the paper the user has: on the narrower A4 the rightmost
+  // heading ("Initials") prints whole as it does on letter.
+  for (const test::TestPaper& paper : test::kTestPapers) {
+    const test::ScopedEnvironment chosen("PAPERSIZE", paper.setting);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " on " + paper.name);
+      TestDriver ui;
+      std::string pages;
+      const std::string text = ReportText(
+          ui, c.procedure, [&] { c.drive(ui); }, pages);
+      for (const std::string& shown : c.shown) {
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+      }
+      for (const std::string& hidden : c.not_shown) {
+        EXPECT_EQ(text.find(hidden), std::string::npos) << hidden << " in\n" << text;
+      }
+      EXPECT_EQ(pages, c.pages);
+      test::ExpectPdfOnPaper((std::filesystem::current_path() / "report.pdf").string(), paper,
+                             false);
     }
-    for (const std::string& hidden : c.not_shown) {
-      EXPECT_EQ(text.find(hidden), std::string::npos) << hidden << " in\n" << text;
-    }
-    EXPECT_EQ(pages, c.pages);
   }
 }
 

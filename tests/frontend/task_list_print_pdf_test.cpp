@@ -2,7 +2,7 @@
 // printed from its popup (Print All) and written as a PDF file by the Qt front end, measured with
 // the fonts the PDF draws with, as the program measures: read back with poppler's pdftotext,
 // every cell of the list is on the page whole and the page header names the list's font size
-// and the order its rows are in.
+// and the order its rows are in, on letter and on A4 paper turned on its side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,8 @@
 #include "runtime/report/text_measure.h"
 #include "support/command_run.h"
 #include "support/popup_menu.h"
+#include "support/scoped_environment.h"
+#include "tests/frontend/pdf_paper.h"
 #include "tests/frontend/qt_test_support.h"
 #include "tests/program/window_fixture.h"
 
@@ -81,6 +83,14 @@ class TaskListPrintPdfTest : public test::WindowTest {
       if (std::find(registered_before_.begin(), registered_before_.end(), name) ==
           registered_before_.end())
         RegisterMainProcedure(name, {});
+    }
+  }
+
+  // Print All on each test paper in turn.
+  void PrintAllOnEachPaper(DriverControl& list) {
+    for (const test::TestPaper& paper : test::kTestPapers) {
+      const test::ScopedEnvironment chosen("PAPERSIZE", paper.setting);
+      PrintAll(list);
     }
   }
 
@@ -165,7 +175,7 @@ TEST_F(TaskListPrintPdfTest, PrintAllAtTheListsOwnWidthHoldsEveryCellWholeWithSi
   w.ControlNumber(1).Choose("All by Date");
   DriverControl list = NthList(w, 1);
   ASSERT_EQ(list.Rows(), 4u);
-  PrintAll(list);
+  PrintAllOnEachPaper(list);
   // A click on the Description header orders the rows by it.
   int description = 0;
   for (int column = 1; column <= static_cast<int>(list.Columns()); ++column) {
@@ -175,23 +185,32 @@ TEST_F(TaskListPrintPdfTest, PrintAllAtTheListsOwnWidthHoldsEveryCellWholeWithSi
   list.ClickHeader(description);
   // The column narrowed on the screen: the page lays out its cells all the same.
   list.ResizeColumn(description, 20);
-  PrintAll(list);
+  PrintAllOnEachPaper(list);
   EXPECT_EQ(w.Get(Prop::Width), width);  // the window kept its own width throughout
-  ASSERT_EQ(ui_.Prints().size(), 2u);
+  const std::size_t papers = std::size(test::kTestPapers);
+  ASSERT_EQ(ui_.Prints().size(), 2 * papers);
 
-  const std::string by_date = WritePdf(0, "by_date");
-  ExpectEveryCellWhole(list, by_date);
-  const std::string layout = PdfText(by_date, "-layout");
-  for (const char* whole : {"MAR 14,2027", "Birthday: Anna Dvořák", "DEC 28,2027", "11:45PM",
-                            "Household paperwork", "Renew the insurance with the broker"}) {
-    EXPECT_NE(layout.find(whole), std::string::npos) << whole << " in\n" << layout;
+  for (std::size_t p = 0; p < papers; ++p) {
+    const test::TestPaper& paper = test::kTestPapers[p];
+    SCOPED_TRACE(paper.name);
+    const std::string by_date = WritePdf(p, std::string("by_date_") + paper.setting);
+    test::ExpectPdfOnPaper(by_date, paper, true);
+    ExpectEveryCellWhole(list, by_date);
+    const std::string layout = PdfText(by_date, "-layout");
+    for (const char* whole :
+         {"MAR 14,2027", "Birthday: Anna Dvořák", "DEC 28,2027", "11:45PM", "Household paperwork",
+          "Renew the insurance with the broker", "Page 1"}) {
+      EXPECT_NE(layout.find(whole), std::string::npos) << whole << " in\n" << layout;
+    }
+    EXPECT_EQ(HeaderValue(layout, "Size:"), "10") << layout;
+    EXPECT_EQ(HeaderValue(layout, "Order:"), "Date") << layout;
+
+    const std::string by_description =
+        WritePdf(papers + p, std::string("by_description_") + paper.setting);
+    test::ExpectPdfOnPaper(by_description, paper, true);
+    ExpectEveryCellWhole(list, by_description);
+    EXPECT_EQ(HeaderValue(PdfText(by_description, "-layout"), "Order:"), "Description");
   }
-  EXPECT_EQ(HeaderValue(layout, "Size:"), "10") << layout;
-  EXPECT_EQ(HeaderValue(layout, "Order:"), "Date") << layout;
-
-  const std::string by_description = WritePdf(1, "by_description");
-  ExpectEveryCellWhole(list, by_description);
-  EXPECT_EQ(HeaderValue(PdfText(by_description, "-layout"), "Order:"), "Description");
   w.Close();
   ui_.Finish();
 }

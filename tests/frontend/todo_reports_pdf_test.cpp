@@ -17,6 +17,8 @@
 #include "program/reports/todo_reports.h"
 #include "runtime/report/text_measure.h"
 #include "support/command_run.h"
+#include "support/scoped_environment.h"
+#include "tests/frontend/pdf_paper.h"
 #include "tests/program/window_fixture.h"
 
 namespace vx {
@@ -76,13 +78,16 @@ class ToDoReportsPdfTest : public test::WindowTest {
 
   // The text of the pages the report printed (answered: print straight, title as typed).
   std::string PrintedText(std::function<void()> report, std::string_view title) {
-    ui_.AnswerMessage(BUTTON_NO);  // no preview: straight to the printer
-    ui_.Start(std::move(report));
-    DriverWindow dialog = ui_.WaitWindow("Set Report Title");
+    return PrintedText(ui_, std::move(report), title);
+  }
+  std::string PrintedText(TestDriver& ui, std::function<void()> report, std::string_view title) {
+    ui.AnswerMessage(BUTTON_NO);  // no preview: straight to the printer
+    ui.Start(std::move(report));
+    DriverWindow dialog = ui.WaitWindow("Set Report Title");
     dialog.Control("Report Title").Type(title);
     dialog.Control("OK").Press();
-    ui_.Finish();
-    const std::vector<SeenRequest> prints = ui_.Prints();
+    ui.Finish();
+    const std::vector<SeenRequest> prints = ui.Prints();
     EXPECT_EQ(prints.size(), 1u);
     if (prints.empty() || !prints[0].pages) return {};
     const std::string file = (root() / "report.pdf").string();
@@ -178,7 +183,7 @@ std::vector<PdfWord> PdfWords(const std::string& file) {
 
 // An item whose every column is longer than its column is wide (the widest letters, a word
 // longer than a line of notes, a long title): read back from the PDF, every word stands inside
-// the page's margins and no two words of a line overlap.
+// the page's margins and no two words of a line overlap, on letter and on A4 paper.
 TEST_F(ToDoReportsPdfTest, LongRowsKeepToTheirColumnsAndThePage) {
   const qt::QtTextMeasure measure;  // as the program measures: the fonts the PDF draws with
   report::SetTextMeasure(&measure);
@@ -196,26 +201,33 @@ TEST_F(ToDoReportsPdfTest, LongRowsKeepToTheirColumnsAndThePage) {
   ASSERT_EQ(ACCESS_TODO->Insert(), 0);
   ACCESS_TODO->Close();
 
-  const std::string text = PrintedText(PrintToDoByPriority, std::string(80, 'T'));
-  const std::vector<PdfWord> words = PdfWords((root() / "report.pdf").string());
-  ASSERT_FALSE(words.empty());
-  bool long_row = false;
-  for (const PdfWord& w : words) {
-    long_row = long_row || w.text.starts_with("WWWW");
-    // Letter paper with half-inch margins: 36 to 576 points across, 36 to 756 down.
-    EXPECT_GE(w.x_min, 35.5) << w.text;
-    EXPECT_LE(w.x_max, 576.5) << w.text;
-    EXPECT_GE(w.y_min, 35.5) << w.text;
-    EXPECT_LE(w.y_max, 756.5) << w.text;
-  }
-  EXPECT_TRUE(long_row) << text;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    for (std::size_t j = i + 1; j < words.size(); ++j) {
-      const PdfWord& a = words[i];
-      const PdfWord& b = words[j];
-      const bool same_line = a.y_min < b.y_max - 1 && b.y_min < a.y_max - 1;
-      const bool overlap = a.x_min < b.x_max - 0.5 && b.x_min < a.x_max - 0.5;
-      EXPECT_FALSE(same_line && overlap) << a.text << " over " << b.text;
+  for (const test::TestPaper& paper : test::kTestPapers) {
+    SCOPED_TRACE(paper.name);
+    const test::ScopedEnvironment chosen("PAPERSIZE", paper.setting);
+    TestDriver ui;
+    const std::string text = PrintedText(ui, PrintToDoByPriority, std::string(80, 'T'));
+    const std::string file = (root() / "report.pdf").string();
+    test::ExpectPdfOnPaper(file, paper, false);
+    const std::vector<PdfWord> words = PdfWords(file);
+    ASSERT_FALSE(words.empty());
+    bool long_row = false;
+    for (const PdfWord& w : words) {
+      long_row = long_row || w.text.starts_with("WWWW");
+      // Half-inch margins: 36 points from each edge of the paper.
+      EXPECT_GE(w.x_min, 35.5) << w.text;
+      EXPECT_LE(w.x_max, paper.width - 35.5) << w.text;
+      EXPECT_GE(w.y_min, 35.5) << w.text;
+      EXPECT_LE(w.y_max, paper.height - 35.5) << w.text;
+    }
+    EXPECT_TRUE(long_row) << text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      for (std::size_t j = i + 1; j < words.size(); ++j) {
+        const PdfWord& a = words[i];
+        const PdfWord& b = words[j];
+        const bool same_line = a.y_min < b.y_max - 1 && b.y_min < a.y_max - 1;
+        const bool overlap = a.x_min < b.x_max - 0.5 && b.x_min < a.x_max - 0.5;
+        EXPECT_FALSE(same_line && overlap) << a.text << " over " << b.text;
+      }
     }
   }
 }

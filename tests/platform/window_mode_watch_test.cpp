@@ -1,7 +1,8 @@
 // A started program's window mode applied to its window: real xterm windows on a private X
 // server with openbox end up maximised or minimised, one started without focus leaves the focus
-// where it was; without a window manager the watch says nobody applies the mode, and a program
-// that shows no window is given up after the limit.
+// where it was, one started hidden runs on with its window withdrawn; without a window manager
+// the watch says nobody applies the mode, and a program that shows no window is given up after
+// the limit.
 #include "platform/window_mode_watch.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,11 @@ namespace vx::platform {
 namespace {
 
 using namespace std::chrono_literals;
+
+// xterm names its process on its window (_NET_WM_PID), as the watch needs.
+std::vector<std::string> Terminal(const char* title) {
+  return {"xterm", "-T", title, "-geometry", "20x4", "-e", "sleep", "60"};
+}
 
 class WindowModeWatchTest : public test::PrivateDisplayTest {
  protected:
@@ -91,24 +97,43 @@ class WindowModeWatchTest : public test::PrivateDisplayTest {
     return 0;
   }
 
-  // Waits up to a few seconds for `holds` about the program's window.
+  // Waits up to 15 seconds (a busy machine may take several to show an xterm) for `holds` about
+  // the program's window.
   bool Eventually(ProcessHandle handle, const std::function<bool(Window)>& holds) {
-    for (auto until = std::chrono::steady_clock::now() + 5s;
+    for (auto until = std::chrono::steady_clock::now() + 15s;
          std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(20ms)) {
       if (const Window w = WindowOf(handle); w != 0 && holds(w)) return true;
     }
     return false;
   }
 
+  // Starts the window manager and a terminal the user types in, which gets the focus; answers
+  // its window, 0 when it never got the focus.
+  Window StartTypingWindow() {
+    StartWindowManager();
+    const std::unique_ptr<DesktopWindows> desktop = MakeX11DesktopWindows(server_.name());
+    const ProcessHandle editor = Start(Terminal("typing here"));
+    if (!Eventually(editor, [&](Window w) { return desktop->Activate(w); })) return 0;
+    const Window typing = WindowOf(editor);
+    return Eventually(editor, [&](Window w) { return desktop->ActiveWindow() == w; }) ? typing : 0;
+  }
+
+  // Starts a terminal watched for `mode` and waits until the mode is applied to it.
+  ProcessHandle StartApplied(const char* title, ShowMode mode) {
+    const ProcessHandle handle = Start(Terminal(title));
+    std::future<WindowModeOutcome> outcome = Watch(handle, mode);
+    if (outcome.wait_for(15s) != std::future_status::ready) {
+      ADD_FAILURE() << title << ": no outcome";
+    } else {
+      EXPECT_EQ(outcome.get(), WindowModeOutcome::Applied) << title;
+    }
+    return handle;
+  }
+
   SystemProcessLauncher launcher_;
   std::vector<ProcessHandle> started_;
   std::unique_ptr<WindowModeWatch> watch_;
 };
-
-// xterm names its process on its window (_NET_WM_PID), as the watch needs.
-std::vector<std::string> Terminal(const char* title) {
-  return {"xterm", "-T", title, "-geometry", "20x4", "-e", "sleep", "60"};
-}
 
 TEST_F(WindowModeWatchTest, TheWindowManagerMaximisesOrMinimisesTheProgramsFirstWindow) {
   StartWindowManager();
@@ -139,18 +164,45 @@ TEST_F(WindowModeWatchTest, TheWindowManagerMaximisesOrMinimisesTheProgramsFirst
 }
 
 TEST_F(WindowModeWatchTest, AProgramStartedWithoutFocusLeavesItWhereTheUserWas) {
-  StartWindowManager();
+  const Window typing = StartTypingWindow();
+  ASSERT_NE(typing, 0u) << "the user's terminal has the focus";
   const std::unique_ptr<DesktopWindows> desktop = MakeX11DesktopWindows(server_.name());
-  const ProcessHandle editor = Start(Terminal("typing here"));
-  ASSERT_TRUE(Eventually(editor, [&](Window w) { return desktop->Activate(w); }));
-  const Window typing = WindowOf(editor);
-  ASSERT_TRUE(Eventually(editor, [&](Window w) { return desktop->ActiveWindow() == w; }));
 
-  const ProcessHandle quiet = Start(Terminal("quiet"));
-  std::future<WindowModeOutcome> outcome = Watch(quiet, ShowMode::NoActivate);
-  ASSERT_EQ(outcome.wait_for(15s), std::future_status::ready);
-  EXPECT_EQ(outcome.get(), WindowModeOutcome::Applied);
+  const ProcessHandle quiet = StartApplied("quiet", ShowMode::NoActivate);
   EXPECT_NE(WindowOf(quiet), 0u) << "the program's window is shown";
+  EXPECT_EQ(desktop->ActiveWindow(), typing) << "the focus stays where the user was typing";
+}
+
+// A hidden start: the program runs on, its window withdrawn (unmapped, out of the window
+// manager's list, so no task-bar entry), and the focus stays where the user was typing; without a
+// window manager the window is withdrawn all the same.
+TEST_F(WindowModeWatchTest, AHiddenProgramRunsOnWithItsWindowWithdrawn) {
+  const auto withdrawn = [&](ProcessHandle handle) {
+    const std::unique_ptr<DesktopWindows> desktop = MakeX11DesktopWindows(server_.name());
+    for (const DesktopWindow& w : desktop->ChildWindows(DefaultRootWindow(display_))) {
+      XWindowAttributes attributes{};
+      if (desktop->ProcessOf(w.handle) == launcher_.ProcessId(handle) &&
+          XGetWindowAttributes(display_, w.handle, &attributes) != 0)
+        return attributes.map_state == IsUnmapped && WindowOf(handle) == 0;
+    }
+    return false;
+  };
+  {
+    const ProcessHandle bare = StartApplied("hidden without a window manager", ShowMode::Hidden);
+    XWindowAttributes attributes{};
+    const Window w = WindowOf(bare);  // no client list: the root's children stand for it
+    EXPECT_TRUE(w == 0 || (XGetWindowAttributes(display_, w, &attributes) != 0 &&
+                           attributes.map_state != IsViewable));
+    EXPECT_EQ(launcher_.ExitCode(bare), STILL_ACTIVE) << "the program runs on";
+  }
+
+  const Window typing = StartTypingWindow();
+  ASSERT_NE(typing, 0u) << "the user's terminal has the focus";
+  const std::unique_ptr<DesktopWindows> desktop = MakeX11DesktopWindows(server_.name());
+
+  const ProcessHandle hidden = StartApplied("hidden", ShowMode::Hidden);
+  EXPECT_TRUE(withdrawn(hidden)) << "the window is off the desktop and out of the client list";
+  EXPECT_EQ(launcher_.ExitCode(hidden), STILL_ACTIVE) << "the program runs on";
   EXPECT_EQ(desktop->ActiveWindow(), typing) << "the focus stays where the user was typing";
 }
 
@@ -168,9 +220,7 @@ TEST_F(WindowModeWatchTest, WithoutAWindowManagerOrAWindowTheModeIsNotApplied) {
   EXPECT_GE(std::chrono::steady_clock::now() - asked, 1400ms);
 
   // Modes a window manager has nothing to do for are not watched.
-  for (ShowMode mode : {ShowMode::Normal, ShowMode::Hidden}) {
-    EXPECT_FALSE(watch_->Watch(launcher_.ProcessId(terminal), mode, {}));
-  }
+  EXPECT_FALSE(watch_->Watch(launcher_.ProcessId(terminal), ShowMode::Normal, {}));
 }
 
 }  // namespace

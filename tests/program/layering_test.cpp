@@ -1,13 +1,19 @@
 // The layers' include rules, checked over the source tree: every include points down a layer
 // (or stays in its own), the areas of program/ include only the areas below them in their order,
-// the recurrence core reaches only the runtime and the data dictionary, the window kit none of
-// the program's areas, the script engine no window of the program, and only a program's entry
-// file may include the Qt front end.
+// the data library's folders likewise in theirs (the program never reaches its add-ons), the
+// storage engine's internals stay inside it (the SQLite backend's private header, the session
+// header, the backends' headers), the backends never reach up to the transaction above them,
+// the walk state and the key fields belong to no backend, the
+// recurrence core reaches only the runtime and the data dictionary, the window kit none of the
+// program's areas, the script engine no window of the program, and only a program's entry file
+// may include the Qt front end. No production source file grows past the length one reader can
+// hold.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,7 +26,25 @@ struct LayerRule {
   std::vector<std::string> may_include;  // include prefixes allowed
 };
 
-const std::vector<std::string> kBelowProgram = {"datadll/", "framework/", "runtime/", "platform/"};
+const std::vector<std::string> kBelowData = {"framework/", "runtime/", "platform/"};
+
+// datadll/'s folders, bottom up, held as program/'s areas are: a folder may include itself and
+// the folders before it, never one after it. A folder of datadll/ that is in none fails
+// EveryFolderHasItsPlace.
+const std::vector<std::string>& DataFolderOrder() {
+  static const std::vector<std::string> order = {
+      "datadll/dictionary/",  // the tables, record buffers, globals and queues
+      "datadll/utility/",     // the helper classes: hot keys, tray, registry, FTP, printers
+      "datadll/xplore/",      // the list extension
+      "datadll/addons/",      // the add-ons the library exports and the program never calls
+  };
+  return order;
+}
+
+// What program/ may reach below itself: the data library but its add-ons, and the layers under it.
+const std::vector<std::string> kBelowProgram = {
+    "datadll/dictionary/", "datadll/utility/", "datadll/xplore/",
+    "framework/",          "runtime/",         "platform/"};
 
 // program/'s areas, bottom up. An area may include itself and the areas before it, never one
 // after it, and the layers below program/; two areas are held tighter in Rules() (the recurrence
@@ -55,9 +79,14 @@ const std::vector<LayerRule>& Rules() {
         {"platform/", {"platform/"}},
         {"runtime/", {"runtime/", "platform/"}},
         {"framework/", {"framework/", "runtime/", "platform/"}},
-        {"datadll/", {"datadll/", "framework/", "runtime/", "platform/"}},
+        {"datadll/", kBelowData},
         {"frontend/", {"frontend/", "runtime/", "platform/"}},
     };
+    std::vector<std::string> data_reachable = kBelowData;
+    for (const auto& folder : DataFolderOrder()) {
+      data_reachable.push_back(folder);
+      all.push_back({folder, data_reachable});
+    }
     std::vector<std::string> reachable = kBelowProgram;
     for (const auto& area : AreaOrder()) {
       reachable.push_back(area);
@@ -68,8 +97,8 @@ const std::vector<LayerRule>& Rules() {
     const std::vector<LayerRule> tighter = {
         {"program/recurrence/", {"program/recurrence/", "datadll/dictionary/", "runtime/"}},
         {"program/script_engine/",
-         {"program/script_engine/", "program/common/", "program/recurrence/", "datadll/",
-          "framework/", "runtime/", "platform/"}},
+         {"program/script_engine/", "program/common/", "program/recurrence/", "datadll/dictionary/",
+          "datadll/utility/", "datadll/xplore/", "framework/", "runtime/", "platform/"}},
     };
     for (const auto& held : tighter) {
       for (auto& rule : all) {
@@ -118,7 +147,78 @@ std::string IncludedPath(const std::string& line) {
   return {};
 }
 
+// The storage engine's rooms that only some of its own files may include: the face (file.h),
+// the transaction (transaction.h) and the seam (table_backend.h) are what the rest of the tree
+// uses.
+struct HeldHeader {
+  std::string header;
+  std::vector<std::string> includers;  // path prefixes of the files that may include it
+};
+
+const std::vector<HeldHeader>& HeldHeaders() {
+  static const std::vector<HeldHeader> held = {
+      // The SQLite backend's working state and SQL: the backend's own files.
+      {"runtime/storage/sqlite_table_internal.h",
+       {"runtime/storage/sqlite_", "runtime/storage/change_capture.",
+        "runtime/storage/spanning_commit."}},
+      // The thread's SQLite connections, and each backend's header: the engine alone. Callers
+      // start a transaction through transaction.h and reach a table through file.h.
+      {"runtime/storage/sqlite_session.h", {"runtime/storage/"}},
+      {"runtime/storage/sqlite_table.h", {"runtime/storage/"}},
+      {"runtime/storage/server_table.h", {"runtime/storage/"}},
+      // The server backend's table class: the backend's own two files.
+      {"runtime/storage/server_table_class.h", {"runtime/storage/server_table"}},
+      {"runtime/storage/text_table.h", {"runtime/storage/"}},
+  };
+  return held;
+}
+
+// Files of the engine that must not include some of its other rooms.
+struct BarredIncludes {
+  std::vector<std::string> files;    // path prefixes
+  std::vector<std::string> headers;  // include prefixes they may not name
+};
+
+const std::vector<BarredIncludes>& Barred() {
+  static const std::vector<BarredIncludes> barred = {
+      // The transaction commits the backends, so it stands above them: a backend asks whether
+      // the thread is in one through logout_depth.h, never the transaction itself.
+      {{"runtime/storage/sqlite_", "runtime/storage/server_", "runtime/storage/text_table.",
+        "runtime/storage/change_capture.", "runtime/storage/spanning_commit.",
+        "runtime/storage/commit_intent.", "runtime/storage/walk_state.",
+        "runtime/storage/key_fields.", "runtime/storage/logout_depth."},
+       {"runtime/storage/transaction.h"}},
+      // The walk state, the key fields and the SQL quotes belong to no backend.
+      {{"runtime/storage/walk_state.", "runtime/storage/key_fields.", "runtime/storage/sql_text.",
+        "runtime/storage/logout_depth."},
+       {"runtime/storage/sqlite_", "runtime/storage/server_", "runtime/storage/text_table."}},
+  };
+  return barred;
+}
+
+bool StorageAllows(const std::string& path, const std::string& include) {
+  const auto starts = [](const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+  };
+  for (const auto& held : HeldHeaders()) {
+    if (include != held.header) continue;
+    bool allowed = false;
+    for (const auto& includer : held.includers) allowed = allowed || starts(path, includer);
+    if (!allowed) return false;
+  }
+  for (const auto& rule : Barred()) {
+    bool applies = false;
+    for (const auto& file : rule.files) applies = applies || starts(path, file);
+    if (!applies) continue;
+    for (const auto& header : rule.headers) {
+      if (starts(include, header)) return false;
+    }
+  }
+  return true;
+}
+
 bool Allowed(const LayerRule& rule, const std::string& path, const std::string& include) {
+  if (!StorageAllows(path, include)) return false;
   // A program's entry file starts the Qt front end; nothing else in the program may see it.
   if (fs::path(path).filename() == "main.cpp" && include.rfind("frontend/", 0) == 0) return true;
   for (const auto& prefix : rule.may_include) {
@@ -157,15 +257,17 @@ TEST(Layering, EveryIncludePointsDownALayer) {
   for (const auto& fault : faults) ADD_FAILURE() << fault;
 }
 
-TEST(Layering, EveryProgramFolderHasItsPlace) {
+TEST(Layering, EveryFolderHasItsPlace) {
   const char* root_env = std::getenv("VX_SOURCE_DIR");
   ASSERT_NE(root_env, nullptr) << "the tests are run with VX_SOURCE_DIR set";
   const fs::path root(root_env);
-  for (const auto& entry : fs::recursive_directory_iterator(root / "program")) {
-    if (!entry.is_directory()) continue;
-    const std::string folder = fs::relative(entry.path(), root).generic_string() + "/";
-    EXPECT_NE(RuleFor(folder + "x.cpp")->folder, "program/")
-        << folder << " is in no area of AreaOrder()";
+  for (const std::string layer : {"program", "datadll"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
+      if (!entry.is_directory()) continue;
+      const std::string folder = fs::relative(entry.path(), root).generic_string() + "/";
+      EXPECT_NE(RuleFor(folder + "x.cpp")->folder, layer + "/")
+          << folder << " is in no place of AreaOrder() or DataFolderOrder()";
+    }
   }
 }
 
@@ -214,6 +316,89 @@ TEST(Layering, AnAreaIncludesOnlyTheAreasBelowIt) {
   // The engine holds no window.
   EXPECT_FALSE(allowed("program/script_engine/script_queue.cpp", "program/windows/format_date.h"));
   EXPECT_TRUE(allowed("program/script_engine/script_executor.cpp", "program/common/task_log.h"));
+}
+
+// One include a test plants: the file, what it includes, and whether the rules let it.
+struct PlantedInclude {
+  const char* path;
+  const char* include;
+  bool allowed;
+};
+
+void ExpectIncludes(std::initializer_list<PlantedInclude> cases) {
+  for (const auto& c : cases) {
+    EXPECT_EQ(Allowed(*RuleFor(c.path), c.path, c.include), c.allowed)
+        << c.path << " including " << c.include;
+  }
+}
+
+TEST(Layering, TheDataLibraryFoldersIncludeDownTheirOrder) {
+  ExpectIncludes({
+      {"datadll/utility/registry_file.cpp", "datadll/dictionary/globals.h", true},
+      {"datadll/xplore/xplore_class.cpp", "datadll/utility/api_printer_class.h", true},
+      {"datadll/addons/tree_list_class.cpp", "datadll/xplore/xplore_class.h", true},
+      {"datadll/addons/invoice_class.cpp", "framework/file_manager.h", true},
+      // Up the order, one of each kind.
+      {"datadll/dictionary/globals.cpp", "datadll/utility/registry_file.h", false},
+      {"datadll/utility/registry_file.cpp", "datadll/xplore/xplore_class.h", false},
+      {"datadll/xplore/xplore_class.cpp", "datadll/addons/tree_list_class.h", false},
+      {"datadll/dictionary/globals.cpp", "program/common/settings.h", false},
+      // The program uses the data library but never its add-ons, the script engine included.
+      {"program/schedule/task_list_window.cpp", "datadll/xplore/xplore_class.h", true},
+      {"program/schedule/task_list_window.cpp", "datadll/addons/tree_list_class.h", false},
+      {"program/script_engine/script_queue.cpp", "datadll/addons/addon_keys.h", false},
+      {"program/main.cpp", "datadll/addons/addon_keys.h", false},
+  });
+}
+
+TEST(Layering, TheStorageInternalsStayInsideTheEngine) {
+  ExpectIncludes({
+      {"runtime/storage/sqlite_walk.cpp", "runtime/storage/sqlite_table_internal.h", true},
+      {"runtime/storage/spanning_commit.cpp", "runtime/storage/sqlite_table_internal.h", true},
+      {"runtime/storage/table_backend.cpp", "runtime/storage/sqlite_table.h", true},
+      {"runtime/storage/transaction.cpp", "runtime/storage/sqlite_session.h", true},
+      {"runtime/storage/server_table.cpp", "runtime/storage/logout_depth.h", true},
+      {"runtime/storage/walk_state.cpp", "runtime/storage/walk_state.h", true},
+      {"framework/file_manager.cpp", "runtime/storage/transaction.h", true},
+      {"program/due_tasks/due_task_table.cpp", "runtime/storage/table_backend.h", true},
+      // One planted include of each kind.
+      {"runtime/storage/server_table.cpp", "runtime/storage/sqlite_table_internal.h", false},
+      {"runtime/storage/file.cpp", "runtime/storage/sqlite_table_internal.h", false},
+      {"framework/file_manager.cpp", "runtime/storage/sqlite_session.h", false},
+      {"program/schedule/update_schedule.cpp", "runtime/storage/sqlite_session.h", false},
+      {"datadll/dictionary/vx_files.cpp", "runtime/storage/server_table.h", false},
+      {"program/shell/program_body.cpp", "runtime/storage/sqlite_table.h", false},
+      {"runtime/window/window.cpp", "runtime/storage/text_table.h", false},
+      {"runtime/storage/sqlite_session.h", "runtime/storage/transaction.h", false},
+      {"runtime/storage/server_connection.cpp", "runtime/storage/transaction.h", false},
+      {"runtime/storage/walk_state.h", "runtime/storage/sqlite_session.h", false},
+      {"runtime/storage/key_fields.cpp", "runtime/storage/sqlite_table_internal.h", false},
+      {"runtime/storage/key_fields.cpp", "runtime/storage/server_store.h", false},
+      {"runtime/storage/server_store.cpp", "runtime/storage/server_table_class.h", false},
+  });
+}
+
+// A production source file longer than this is split by job: one reader holds a file whole.
+constexpr std::size_t kMostLinesOfASourceFile = 700;
+
+TEST(Layering, NoProductionSourceFileIsOverSevenHundredLines) {
+  const char* root_env = std::getenv("VX_SOURCE_DIR");
+  ASSERT_NE(root_env, nullptr) << "the tests are run with VX_SOURCE_DIR set";
+  const fs::path root(root_env);
+  std::size_t files = 0;
+  for (const char* layer :
+       {"platform", "runtime", "framework", "datadll", "program", "frontend", "helpers"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+      ++files;
+      std::ifstream in(entry.path());
+      std::size_t lines = 0;
+      for (std::string line; std::getline(in, line);) ++lines;
+      EXPECT_LE(lines, kMostLinesOfASourceFile)
+          << fs::relative(entry.path(), root).generic_string() << " has " << lines << " lines";
+    }
+  }
+  EXPECT_GT(files, 100u);
 }
 
 }  // namespace

@@ -247,6 +247,72 @@ TEST(ReportWriter, TextsKeepWithinTheirWidthAndThePage) {
   EXPECT_EQ(FitText("ab", 10, ReportFont{}, measure), "");
 }
 
+// A layout placed for a letter page, put on narrower A4 paper and on a letter page on its side:
+// each column keeps its share of the line, and what reached the right margin reaches the new
+// one. On A4 the last heading prints whole only so: left where it stood, the margin cuts it.
+TEST(ReportLayout, PutOnPaperSpreadsTheColumnsOverTheWidthBetweenTheNewMargins) {
+  const auto letter_layout = [] {
+    ReportLayout layout;
+    layout.page_header.Text("Report", 0, 0, 7500, Align::Center)
+        .Text("Time", 0, 200)
+        .Text("Initials", 6900, 200, 600)
+        .Line(0, 400, 7500, 400)
+        .Line(6850, 0, 6850, 400);
+    return layout;
+  };
+  const auto places = [](const ReportLayout& layout) {
+    std::vector<std::pair<long, long>> out;  // x and width of each item
+    for (const BandItem& item : layout.page_header.items) out.emplace_back(item.x, item.width);
+    return out;
+  };
+  const PaperSize a4 = *PaperNamed("A4");
+  struct Case {
+    const char* what;
+    PaperSize paper;
+    Orientation orientation;
+    long paper_width, paper_height;
+    std::vector<std::pair<long, long>> places;
+  };
+  const Case cases[] = {
+      {"A4",
+       a4,
+       Orientation::Portrait,
+       8268,
+       11693,
+       {{0, 7268}, {0, 0}, {6687, 581}, {0, 7268}, {6638, 0}}},
+      {"letter on its side",
+       LetterPaper(),
+       Orientation::Landscape,
+       11000,
+       8500,
+       {{0, 10000}, {0, 0}, {9200, 800}, {0, 10000}, {9133, 0}}},
+      {"letter as drawn",
+       LetterPaper(),
+       Orientation::Portrait,
+       8500,
+       11000,
+       {{0, 7500}, {0, 0}, {6900, 600}, {0, 7500}, {6850, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReportLayout layout = letter_layout();
+    layout.PutOnPaper(c.paper, c.orientation);
+    EXPECT_EQ(layout.paper_width, c.paper_width);
+    EXPECT_EQ(layout.paper_height, c.paper_height);
+    EXPECT_EQ(places(layout), c.places);
+    ReportWriter writer(layout);
+    writer.Print(Band(1));  // a page: its header with it
+    EXPECT_EQ(Starting(writer.End().pages.at(0).Texts(), "Init"),
+              std::vector<std::string>{"Initials"});
+  }
+  // Only the paper changed, the places kept: the margin cuts the heading.
+  ReportLayout unmoved = letter_layout();
+  unmoved.paper_width = a4.width;
+  ReportWriter writer(unmoved);
+  writer.Print(Band(1));
+  EXPECT_EQ(Starting(writer.End().pages.at(0).Texts(), "Init"), std::vector<std::string>{"Initi"});
+}
+
 // An item made under a condition prints only while the condition holds when its band prints;
 // the items made after When({}) always print.
 TEST(ReportWriter, ItemsUnderAConditionPrintOnlyWhileItHolds) {

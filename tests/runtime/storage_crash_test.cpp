@@ -16,6 +16,7 @@
 #include "faulty_vfs.h"
 #include "runtime/storage/file.h"
 #include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "storage_fixture.h"
 
 namespace vx::test {

@@ -13,6 +13,7 @@
 #include "faulty_vfs.h"
 #include "runtime/storage/file.h"
 #include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "storage_fault_checks.h"
 #include "storage_fixture.h"
 

@@ -1,6 +1,7 @@
 // The round trips of a walk on a database server: a walk the caller says it will read whole
 // fetches its records in the largest batches from the first read, where one it says nothing of
-// starts with a single record (all a check that stops at the first one needs) and grows. A read
+// starts with a single record (all a check that stops at the first one needs) and then reads
+// the largest batch. Records named by a key are read in one request, however many. A read
 // that gave fewer records than it asked for reached the end, which then costs no read of its
 // own, unless this process wrote meanwhile. A new connection asks nothing of its own, and a
 // statement's preparation rides on its first run.
@@ -66,9 +67,10 @@ TEST_P(StorageServerRoundTrips, AWalkReadWholeTakesItsRecordsInTheLargestBatches
   EXPECT_EQ(read, 1000);
   const std::uint64_t told = WalkTrips(file, whole, read);
   EXPECT_EQ(read, 1000);
-  // 1, 8, 16 ... 512 rows without a word; 512 and 512 with one (and the read past the end).
-  EXPECT_GE(growing, 8u);
-  EXPECT_LE(told, 3u);
+  // Without a word the first record alone (all a check that stops there needs), then the rest
+  // at once; with one, all at once.
+  EXPECT_EQ(growing, 2u);
+  EXPECT_EQ(told, 1u);
   // The word is for one walk: the next starts with one record again.
   EXPECT_EQ(WalkTrips(file, 0, read), growing);
   file.Close();
@@ -143,6 +145,29 @@ TEST_P(StorageServerRoundTrips, AWriteOfThisProcessIsSeenPastAnEndAlreadyRead) {
   EXPECT_EQ(rest, (std::vector<std::int32_t>{10, 11}));
   // After a write the walk reads one record, then a batch that holds the end: nothing more.
   EXPECT_EQ(Trips() - before, 2u);
+  file.Close();
+}
+
+TEST_P(StorageServerRoundTrips, RecordsNamedByAKeyAreReadInOneRoundTrip) {
+  const TableDef def = test::MakeItemTable("named\\!items");
+  File file(def);
+  ASSERT_EQ(file.Create(), 0);
+  ASSERT_EQ(file.Open(), 0);
+  Fill(file, 1000);
+  std::vector<std::int64_t> ids;
+  for (int i = 4; i <= 1000; i += 4) ids.push_back(i);  // the flagged ones
+  const int id_field = def.FieldIndex("Id");
+  const auto named = [&](std::uint8_t flag) {
+    test::SetItem(0, "", flag);
+    int read = 0;
+    const std::uint64_t before = Trips();
+    EXPECT_EQ(file.GetEach(def.keys[3], id_field, ids, [&] { ++read; }), 0);
+    EXPECT_EQ(Trips() - before, 1u) << "flag " << int{flag};
+    return read;
+  };
+  named(1);  // its statement prepared
+  EXPECT_EQ(named(1), 250);
+  EXPECT_EQ(named(0), 0);
   file.Close();
 }
 

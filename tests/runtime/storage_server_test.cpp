@@ -19,7 +19,7 @@
 #include "runtime/storage/file.h"
 #include "runtime/storage/server_claims.h"
 #include "runtime/storage/server_store.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "storage_backend.h"
 #include "storage_fixture.h"
 

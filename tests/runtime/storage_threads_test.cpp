@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/storage/file.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "storage_backend.h"
 #include "storage_fixture.h"
 

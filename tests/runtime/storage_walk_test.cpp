@@ -12,6 +12,7 @@
 
 #include "runtime/storage/file.h"
 #include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "storage_backend.h"
 #include "storage_fixture.h"
 
@@ -256,6 +257,44 @@ TEST_F(StorageWalkFile, OtherWritersAreSeenWhileAWalkStands) {
   EXPECT_EQ(notes.Records(), 2);
   ASSERT_EQ(file.Next(), 0);  // the walk goes on where it stood
   EXPECT_EQ(ItemBuffer().Big, 1u);
+}
+
+// GetEach reads the records named by one component, the key's others taken from the buffer,
+// in the order of the values, each the current record while the caller looks at it; values no
+// record holds are passed over, and a walk set afterwards starts afresh.
+TEST_P(StorageWalk, EachRecordNamedByAKeyComponentIsReadOnce) {
+  const TableDef def = MakeItemTable("each\\!items");
+  File file(def);
+  Fill(file);
+  const KeyDef& by_flag = def.keys[3];  // Flag, then Id: one record each (i % 3, i / 3)
+  const int id = def.FieldIndex("Id");
+  struct Case {
+    std::vector<std::int64_t> ids;
+    std::uint8_t flag;
+    std::vector<std::uint32_t> read;  // the records' names (Big = 3 * id + flag)
+  };
+  const std::vector<Case> cases = {
+      {{5, 2, 99, 7, 2}, 1, {7, 16, 22}},  // out of order, repeated, one missing
+      {{0, 13}, 0, {0, 39}},               // the first and the last
+      {{13}, 1, {}},                       // no record of that flag
+      {{}, 0, {}},                         // nothing asked
+  };
+  for (const Case& c : cases) {
+    SetItem(0, "", c.flag);
+    std::vector<std::uint32_t> read;
+    EXPECT_EQ(file.GetEach(by_flag, id, c.ids,
+                           [&] {
+                             read.push_back(ItemBuffer().Big);
+                             const Item seen = ItemBuffer();
+                             // The record read is the current one: read again by its position it is
+                             // the same.
+                             EXPECT_EQ(file.GetPosition(file.Position()), 0);
+                             EXPECT_EQ(ItemBuffer().Big, seen.Big);
+                           }),
+              0);
+    EXPECT_EQ(read, c.read) << "flag " << int{c.flag} << ", " << c.ids.size() << " ids";
+  }
+  EXPECT_EQ(Order(file, def.keys[0]).size(), 40u);
 }
 
 VX_ON_EVERY_STORAGE_BACKEND(StorageWalk);

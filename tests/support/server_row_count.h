@@ -1,6 +1,7 @@
 // Counts the rows a database server answers the storage engine's statements with, in all and
 // from one table, on every connection of the process while a ServerRowCount lives: every walk's
-// batch and every fetch, each row sent once counting once, whichever thread asked. A row belongs to
+// batch and every fetch, each row sent once counting once, whichever thread asked; and the
+// statements that answered with rows (reads). A row belongs to
 // the table of the answer's first column (PQftable).
 // It stands in for the statement runner of the engine's libpq table (storage::PqLibrary) and for
 // the result reader that a statement's first run (prepared in the same round trip) goes
@@ -9,6 +10,8 @@
 #pragma once
 
 #include <libpq-fe.h>
+
+#include <atomic>
 
 #include "runtime/storage/pq_library.h"
 #include "tests/support/row_tally.h"
@@ -35,6 +38,11 @@ class ServerRowCount : public RowTally<ServerRowCount> {
   }
   ServerRowCount(const ServerRowCount&) = delete;
   ServerRowCount& operator=(const ServerRowCount&) = delete;
+  long reads() const { return Reads(); }
+  void Clear() {
+    RowTally::Clear();
+    Reads() = 0;
+  }
 
  private:
   using ExecPrepared = decltype(&PQexecPrepared);
@@ -51,8 +59,13 @@ class ServerRowCount : public RowTally<ServerRowCount> {
     static GetResult real = nullptr;
     return real;
   }
+  static std::atomic<long>& Reads() {
+    static std::atomic<long> reads{0};
+    return reads;
+  }
   static void Tally(const PGresult* result) {
     if (!result || PQresultStatus(result) != PGRES_TUPLES_OK) return;
+    ++Reads();
     AllRows() += PQntuples(result);
     if (PQnfields(result) > 0 && PQftable(result, 0) == Table()) Rows() += PQntuples(result);
   }

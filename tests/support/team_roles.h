@@ -1,22 +1,35 @@
-// The roles a team test logs in with: a team role and one member of it with a password, made
-// afresh on the shared test cluster (an earlier test's roles of the same names are dropped).
+// The roles a team test logs in with: a team role and members of it, each with a password,
+// made afresh on the shared test cluster (an earlier test's roles of the same names are
+// dropped).
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/local_pg_cluster.h"
 
 namespace vx::test {
 
-// Answers the server's complaint, or "" when both roles were made.
+// `members` as (role, password) pairs. Answers the server's complaint, or "" when every role
+// was made.
+inline std::string MakeTeamRoles(const LocalPgCluster& cluster, const std::string& team,
+                                 const std::vector<std::pair<std::string, std::string>>& members) {
+  std::string make = "CREATE ROLE " + team;
+  for (const auto& [member, password] : members) {
+    std::string dropped = cluster.Admin("DROP ROLE IF EXISTS " + member);
+    if (!dropped.empty()) return dropped;
+    make += "; CREATE ROLE " + member + " LOGIN PASSWORD '" + password + "' IN ROLE " + team;
+  }
+  if (std::string dropped = cluster.Admin("DROP ROLE IF EXISTS " + team); !dropped.empty())
+    return dropped;
+  return cluster.Admin(make);
+}
+
+// A team of one member.
 inline std::string MakeTeamRoles(const LocalPgCluster& cluster, const std::string& team,
                                  const std::string& member, const std::string& password) {
-  for (const std::string& role : {member, team}) {
-    std::string dropped = cluster.Admin("DROP ROLE IF EXISTS " + role);
-    if (!dropped.empty()) return dropped;
-  }
-  return cluster.Admin("CREATE ROLE " + team + "; CREATE ROLE " + member + " LOGIN PASSWORD '" +
-                       password + "' IN ROLE " + team);
+  return MakeTeamRoles(cluster, team, {{member, password}});
 }
 
 }  // namespace vx::test

@@ -13,7 +13,7 @@
 #include "framework/file_manager.h"
 #include "framework/relation_manager.h"
 #include "runtime/faulty_vfs.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "runtime/storage_fixture.h"
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "tests/datadll/addons/rich_edit_sample.h"
 #include "tests/support/control_place.h"
 #include "tests/support/fixed_clock.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/test_driver.h"
 
 namespace vx::test {
@@ -596,6 +598,58 @@ TEST_F(RichEditTest, PageSetupMarginsPlaceThePrintedTextAndPersist) {
   EXPECT_EQ(ui.Messages()[0].caption, "Page Setup");
 }
 
+// The margins must leave an inch of text each way on the user's paper: A4 is narrower and taller
+// than letter. A text strtod reads as no number ("nan") is no margin.
+TEST_F(RichEditTest, PageSetupLeavesRoomOnTheUsersPaper) {
+  struct Case {
+    const char* paper;  // $PAPERSIZE
+    const char* left;
+    const char* right;
+    const char* top;
+    const char* bottom;
+    bool kept;
+  } const cases[] = {
+      {"letter", "3.7", "3.7", "1", "1", true},  {"a4", "3.7", "3.7", "1", "1", false},
+      {"a4", "3.6", "3.6", "1", "1", true},      {"a4", "1", "1", "5.3", "5.3", true},
+      {"letter", "1", "1", "5.3", "5.3", false}, {"a4", "nan", "1", "1", "1", false},
+      {"letter", "1", "1", "inf", "1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.paper) + " " + c.left + " " + c.right + " " + c.top + " " +
+                 c.bottom);
+    const ScopedEnvironment chosen("PAPERSIZE", c.paper);
+    TestDriver ui;
+    ui.AnswerMessage(BUTTON_OK);  // "The margins leave no room for the text."
+    bool kept = false;
+    RichPageMargins margins;
+    ui.Start([&] {
+      RunRichEditSample([&](LOCRICHEDITCLASS& editor) {
+        kept = editor.PAGESETUP();
+        margins = editor.MARGINS;
+        editor.INFO_.MODIFIED = false;
+        CurrentWindow()->Post(EVENT_CloseWindow);
+      });
+    });
+    DriverWindow setup = ui.WaitWindow("Page Setup");
+    setup.Control("&Left:").Type(c.left);
+    setup.Control("&Right:").Type(c.right);
+    setup.Control("&Top:").Type(c.top);
+    setup.Control("&Bottom:").Type(c.bottom);
+    setup.Control("&OK").Press();
+    if (!c.kept) {
+      EXPECT_TRUE(ui.HasWindow("Page Setup"));
+      setup.Control("Cancel").Press();
+    }
+    ui.Finish();
+    EXPECT_EQ(kept, c.kept);
+    const RichPageMargins unchanged;
+    EXPECT_EQ(margins.left,
+              c.kept ? std::lround(std::strtod(c.left, nullptr) * 1000) : unchanged.left);
+    EXPECT_EQ(margins.top,
+              c.kept ? std::lround(std::strtod(c.top, nullptr) * 1000) : unchanged.top);
+  }
+}
+
 // --- mail merge ------------------------------------------------------------------------------
 
 struct Customer {
@@ -744,7 +798,9 @@ TEST_F(RichEditTest, TheMergeFilterAndOrderChooseTheRecordsAndBadOnesAreSaid) {
   }
 }
 
+// Each record on the user's paper (legal here: neither the default nor a common system's).
 TEST_F(RichEditTest, MergingToThePrinterPrintsEveryRecordInOneJob) {
+  const ScopedEnvironment legal("PAPERSIZE", "legal");
   Customers customers;
   customers.rows = {{"Ann", "Rome"}, {"Bob", "Paris"}};
   TestDriver ui;
@@ -762,6 +818,10 @@ TEST_F(RichEditTest, MergingToThePrinterPrintsEveryRecordInOneJob) {
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[0].Texts(), (std::vector<std::string>{"To", "Ann"}));
   EXPECT_EQ(pages[1].Texts(), (std::vector<std::string>{"To", "Bob"}));
+  for (const report::PageImage& page : pages) {
+    EXPECT_EQ(page.width, 8500);
+    EXPECT_EQ(page.height, 14000);
+  }
 }
 
 // The first control of a kind in a window; throws when there is none.

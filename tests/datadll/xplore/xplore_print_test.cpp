@@ -12,6 +12,7 @@
 #include "runtime/pictures.h"
 #include "runtime/report/page_image.h"
 #include "runtime/text_functions.h"
+#include "support/scoped_environment.h"
 #include "tests/datadll/xplore/people_browse.h"
 
 namespace vx::test {
@@ -103,14 +104,20 @@ TEST_F(XplorePrintTest, PrintPageHoldsOnlyTheRowsInViewAndNoTotals) {
 }
 
 TEST_F(XplorePrintTest, ColumnsThatCannotBeNarrowedEnoughAreLeftOutFromTheRight) {
-  // Sixteen columns of a name a hundred letters long: even wrapped, twelve fit the page.
+  // Sixteen columns of a name a hundred letters long: even wrapped, twelve fit a letter page on
+  // its side, thirteen the wider A4.
   std::string format;
   for (int i = 1; i <= 16; ++i) format += "80L(2)M|~C" + std::to_string(i) + "~@s100@#1#";
   g_setup.format = format;
   g_setup.configure = [](XPLORECLASS& xplore) { xplore.ALLPREVIEW = 0; };
   g_people[0].name = std::string(100, 'n');
-  const std::vector<std::string> texts = Print(ui_, kPrintAll);
-  for (int i = 1; i <= 16; ++i) EXPECT_EQ(Holds(texts, "C" + std::to_string(i)), i <= 12) << i;
+  for (const auto& [paper, fit] : {std::pair{"letter", 12}, std::pair{"a4", 13}}) {
+    SCOPED_TRACE(paper);
+    const ScopedEnvironment chosen("PAPERSIZE", paper);
+    TestDriver ui;
+    const std::vector<std::string> texts = Print(ui, kPrintAll);
+    for (int i = 1; i <= 16; ++i) EXPECT_EQ(Holds(texts, "C" + std::to_string(i)), i <= fit) << i;
+  }
 }
 
 TEST_F(XplorePrintTest, TextsWiderThanThePageWrapWholeAndTheNarrowColumnsKeepTheirWidth) {

@@ -18,7 +18,7 @@
 #include "program/due_tasks/table_schedule_services.h"
 #include "program/due_tasks/task_table_fault.h"
 #include "program/tools/data_maintenance.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "support/temp_folder.h"
 #include "tests/program/due_task_fixture.h"
 #include "tests/program/sqlite_access.h"

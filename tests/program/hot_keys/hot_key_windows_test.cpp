@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,23 +32,24 @@
 namespace vx {
 namespace {
 
-TEST(HotKeyTextTest, SplitsModifierWordsOffTheKeyName) {
+TEST(HotKeyTextTest, SplitsModifierWordsOffTheKeyNameAndReadsThemWithPlus) {
   struct Case {
     std::string_view text;
     bool win, ctrl, alt, shift;
     std::string_view key;
+    std::string_view label;  // as the user reads it
   };
   const Case cases[] = {
-      {"F12", false, false, false, false, "F12"},  // no modifier word: the whole text is the key
-      {"PGDN", false, false, false, false, "PGDN"},
-      {"SPACE", false, false, false, false, "SPACE"},
-      {"CtrlShift", false, true, false, true, ""},  // the new record's default
-      {"Alt-X", false, false, true, false, "X"},
-      {"Win-X", true, false, false, false, "X"},
-      {"Shift-X", false, false, false, true, "X"},
-      {"Win-Ctrl-Alt-Shift-A", true, true, true, true, "A"},
-      {"CtrlShiftA", false, true, false, true, "A"},
-      {"Ctrl-Alt-F5", false, true, true, false, "F5"},
+      {"F12", false, false, false, false, "F12", "F12"},  // no modifier word: all is the key
+      {"PGDN", false, false, false, false, "PGDN", "PGDN"},
+      {"SPACE", false, false, false, false, "SPACE", "SPACE"},
+      {"CtrlShift", false, true, false, true, "", "Ctrl+Shift"},  // the new record's default
+      {"Alt-X", false, false, true, false, "X", "Alt+X"},
+      {"Win-X", true, false, false, false, "X", "Win+X"},
+      {"Shift-X", false, false, false, true, "X", "Shift+X"},
+      {"Win-Ctrl-Alt-Shift-A", true, true, true, true, "A", "Win+Ctrl+Alt+Shift+A"},
+      {"CtrlShiftA", false, true, false, true, "A", "Ctrl+Shift+A"},
+      {"Ctrl-Alt-F5", false, true, true, false, "F5", "Ctrl+Alt+F5"},
   };
   for (const Case& c : cases) {
     const HotKeyParts parts = SplitHotKeyText(c.text);
@@ -56,6 +58,7 @@ TEST(HotKeyTextTest, SplitsModifierWordsOffTheKeyName) {
     EXPECT_EQ(parts.alt, c.alt) << c.text;
     EXPECT_EQ(parts.shift, c.shift) << c.text;
     EXPECT_EQ(parts.key, c.key) << c.text;
+    EXPECT_EQ(HotKeyLabel(c.text), c.label);
   }
   EXPECT_EQ(ComposeHotKeyText({true, true, true, true, "A"}), "Win-Ctrl-Alt-Shift-A");
   EXPECT_EQ(ComposeHotKeyText({false, true, false, true, "F12"}), "Ctrl-Shift-F12");
@@ -134,12 +137,12 @@ TEST_F(HotKeyWindowsTest, ANewTextHotKeyIsComposedPageByPageAndStored) {
 
   // OK without a key names what is missing and stores nothing.
   form.Control("&OK").Press();
-  EXPECT_EQ(ui_.WaitMessage(BUTTON_OK).text, "Choose the key of the hot key.");
+  EXPECT_EQ(ui_.WaitMessage(BUTTON_OK).text, "\"Key\" must be entered.");
 
   form.Control("Shift").Tick(false);
   form.Control("Alt").Tick();
   form.Control("&Key:").Choose("F5");
-  EXPECT_EQ(form.Control("Combination:").Value(), "Ctrl-Alt-F5");
+  EXPECT_EQ(form.Control("Combination:").Value(), "Ctrl+Alt+F5");
   form.Control("&Next").Press();
   EXPECT_EQ(form.ControlNumber(1).Choice(), 2);
   form.Control("Text or Task").Choose("&Text - Automatically type text or copy to clipboard");
@@ -155,15 +158,15 @@ TEST_F(HotKeyWindowsTest, ANewTextHotKeyIsComposedPageByPageAndStored) {
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0].key, "Ctrl-Alt-F5");
   EXPECT_EQ(keys[0].action, "Text");
-  EXPECT_EQ(keys[0].description, "Ctrl-Alt-F5") << "an empty description takes the key";
-  EXPECT_EQ(keys[0].quick, "Ctrl-Alt-F5: Kind regards");
+  EXPECT_EQ(keys[0].description, "Ctrl+Alt+F5") << "an empty description takes the key";
+  EXPECT_EQ(keys[0].quick, "Ctrl+Alt+F5: Kind regards");
   EXPECT_EQ(keys[0].type, "Copy");
   EXPECT_EQ(keys[0].text, "Kind regards");
   EXPECT_EQ(keys[0].active, 1);
   DriverControl list = w.ControlNumber(4);
   ASSERT_EQ(list.Rows(), 1u);
-  EXPECT_EQ(list.Cell(1, 1), "Ctrl-Alt-F5");
-  EXPECT_EQ(list.Cell(1, 3), "Ctrl-Alt-F5: Kind regards");
+  EXPECT_EQ(list.Cell(1, 1), "Ctrl+Alt+F5") << "the stored key as the user reads it";
+  EXPECT_EQ(list.Cell(1, 3), "Ctrl+Alt+F5: Kind regards");
 
   // Editing a key stored without modifiers opens with no box set and the whole key name.
   w.Close();
@@ -183,7 +186,7 @@ TEST_F(HotKeyWindowsTest, OkWithoutAKeyOnTheLastPageGoesBackToAKeyPageThatPagesO
   ui_.AnswerMessage(BUTTON_OK);
   form.Control("&OK").Press();
   ASSERT_EQ(ui_.Messages().size(), 1u);
-  EXPECT_EQ(ui_.Messages()[0].text, "Choose the key of the hot key.");
+  EXPECT_EQ(ui_.Messages()[0].text, "\"Key\" must be entered.");
   EXPECT_EQ(form.ControlNumber(1).Choice(), 1);
   EXPECT_TRUE(form.Control("&Back").Disabled()) << "the key's page is the first";
   EXPECT_FALSE(form.Control("&Next").Disabled());
@@ -263,7 +266,7 @@ TEST_F(HotKeyWindowsTest, TheHistoryKeyPutsBackAFieldOfTheHotKeySavedLast) {
   form.Control("&Active").PressKey(kHistoryKey);
   EXPECT_EQ(form.Control("&Active").Value(), "1");
   form.Control("&Key:").PressKey(kHistoryKey);
-  EXPECT_EQ(form.Control("Combination:").Value(), "Ctrl-Alt-F5");
+  EXPECT_EQ(form.Control("Combination:").Value(), "Ctrl+Alt+F5");
   EXPECT_EQ(form.Control("&Key:").Value(), "F5");
   EXPECT_EQ(form.Control("Alt").Value(), "1");
   EXPECT_EQ(form.Control("Shift").Value(), "0");
@@ -374,18 +377,53 @@ TEST_F(HotKeyWindowsTest, TheDescriptionTabListsByDescription) {
   AddKey("Ctrl-B", "Text", 0, "apple");
   DriverWindow w = StartBrowse();
   DriverControl list = w.ControlNumber(4);
-  EXPECT_EQ(list.Cell(1, 1), "Ctrl-A");
+  EXPECT_EQ(list.Cell(1, 1), "Ctrl+A");
   w.ControlNumber(1).Choose("Description");
-  EXPECT_EQ(list.Cell(1, 1), "Ctrl-B");
-  EXPECT_EQ(list.Cell(2, 1), "Ctrl-A");
+  EXPECT_EQ(list.Cell(1, 1), "Ctrl+B");
+  EXPECT_EQ(list.Cell(2, 1), "Ctrl+A");
   // A header click sorts by that column (the list extension); a tab change drops it again.
   list.ClickHeader(1);
   list.ClickHeader(1);
-  EXPECT_EQ(list.Cell(1, 1), "Ctrl-B") << "the key column, reversed";
+  EXPECT_EQ(list.Cell(1, 1), "Ctrl+B") << "the key column, reversed";
   w.ControlNumber(1).Choose("Hot Key");
-  EXPECT_EQ(list.Cell(1, 1), "Ctrl-A");
+  EXPECT_EQ(list.Cell(1, 1), "Ctrl+A");
   w.Close();
   ui_.Finish();
+}
+
+// A key stored the old way ("CtrlShiftA") is listed as the user reads it, and a filter by that
+// cell keeps the key it shows.
+TEST_F(HotKeyWindowsTest, TheListShowsStoredKeysAsReadAndFiltersByWhatItShows) {
+  AddKey("CtrlShiftA", "Text", 0, "signature");
+  AddKey("Ctrl-B", "Text", 0, "greeting");
+  DriverWindow w = StartBrowse();
+  DriverControl list = w.ControlNumber(4);
+  ASSERT_EQ(list.Rows(), 2u);
+  EXPECT_EQ(list.Cell(1, 1), "Ctrl+B");
+  EXPECT_EQ(list.Cell(2, 1), "Ctrl+Shift+A");
+  // The popup's items count from 1 through its submenus, their titles and separators aside.
+  list.ChooseRow(2);
+  ui_.AnswerPopup(0);
+  list.RightClickCell(2, 1);
+  const std::string menu = ui_.Requests().back().text;
+  long item = 0, found = 0;
+  std::size_t at = 0;
+  while (at <= menu.size() && found == 0) {
+    const std::size_t end = std::min(menu.find('|', at), menu.size());
+    const std::string token = menu.substr(at, end - at);
+    at = end + 1;
+    if (token.starts_with("{") || token == "-") continue;
+    ++item;
+    if (token.find("Add Filter of (Key = Ctrl+Shift+A)") != std::string::npos) found = item;
+  }
+  ASSERT_NE(found, 0) << menu;
+  ui_.AnswerPopup(found);
+  list.RightClickCell(2, 1);
+  ASSERT_EQ(list.Rows(), 1u);
+  EXPECT_EQ(list.Cell(1, 1), "Ctrl+Shift+A");
+  w.Close();
+  ui_.Finish();
+  EXPECT_EQ(Stored()[1].key, "CtrlShiftA") << "stored as it was";
 }
 
 // The list window colours the sheet's tabs when the list opens and again at each tab change.
@@ -474,7 +512,7 @@ TEST_F(HotKeyReloadTest, AKeyMadeInTheEditorWorksAtOnceAndARefusedOneIsNamed) {
   const SeenRequest refused = ui_.WaitMessage(BUTTON_OK);
   EXPECT_EQ(refused.caption, "Hot Keys");
   EXPECT_EQ(refused.text,
-            "The hot key Ctrl-J cannot be used: another program holds it, or the keyboard has no "
+            "The hot key Ctrl+J cannot be used: another program holds it, or the keyboard has no "
             "such key.");
   EXPECT_TRUE(Held(chord)) << "the other keys stay held";
 }

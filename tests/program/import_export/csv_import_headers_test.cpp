@@ -1,4 +1,4 @@
-// The import's "A&uto" over a header line as a spreadsheet writes it: headers spelt as people
+// The import's "Au&to" over a header line as a spreadsheet writes it: headers spelt as people
 // type them find their fields, and the window says how many columns it matched and which are
 // left.
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ class CsvImportHeadersTest : public test::WindowTest {
     return ui_.WaitWindow("Assign fields for Import...");
   }
 
-  // The line under the lists where "A&uto" says what it did.
+  // The line under the lists where "Au&to" says what it did.
   static std::string AutoSays(const DriverWindow& window) {
     for (int control = 1;; ++control) {
       const DriverControl c = window.ControlNumber(control);  // throws past the last control

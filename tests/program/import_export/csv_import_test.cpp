@@ -21,6 +21,7 @@
 #include "runtime/storage/stored_name.h"
 #include "runtime/text_functions.h"
 #include "runtime/window/dialogs.h"
+#include "tests/program/hot_letters.h"
 #include "tests/program/window_fixture.h"
 #include "tests/support/command_run.h"
 
@@ -68,7 +69,7 @@ class CsvImportTest : public test::WindowTest {
     ui_.Finish();
     return closing;
   }
-  // The whole import with the window as it opens (its own "A&uto" done).
+  // The whole import with the window as it opens (its own "Au&to" done).
   SeenRequest ImportAsOpened(void (*procedure)(), const fs::path& file) {
     DriverWindow window = Open(procedure, file);
     return Import(window);
@@ -116,7 +117,7 @@ TEST_F(CsvImportTest, TheAssignWindowMatchesAHeaderLineAndIsWorkedByItsButtons) 
   EXPECT_EQ(columns.Cell(2, 3), "TDO:Priority");
   EXPECT_EQ(targets.Cell(2, 1), "Priority") << "the fields by their prompts";
   EXPECT_EQ(targets.Cell(4, 1), "To Do Item (Description)");
-  // "A&uto" ran as the window opened: every field to its column, the header to be stripped.
+  // "Au&to" ran as the window opened: every field to its column, the header to be stripped.
   for (long t = 1; t <= 8; ++t) {
     EXPECT_EQ(targets.Cell(t, 2), "=") << t;
     EXPECT_EQ(targets.Cell(t, 3), "Field_" + std::to_string(t)) << t;
@@ -126,7 +127,7 @@ TEST_F(CsvImportTest, TheAssignWindowMatchesAHeaderLineAndIsWorkedByItsButtons) 
   EXPECT_EQ(columns.Cell(5, 2), "@d17b");
   EXPECT_EQ(columns.Cell(6, 2), "@t7b");
 
-  // "&Next" shows the next line; "A&uto" has nothing more to match.
+  // "&Next" shows the next line; "Au&to" has nothing more to match.
   window.Control("Next").Press();
   EXPECT_EQ(columns.Cell(3, 3), "Home");
   EXPECT_EQ(columns.Cell(7, 3), "Blue, \"sky\" blue");
@@ -167,6 +168,24 @@ TEST_F(CsvImportTest, TheAssignWindowMatchesAHeaderLineAndIsWorkedByItsButtons) 
   EXPECT_EQ(stored[0].Notes.str(), "Blue, \"sky\" blue");
   EXPECT_EQ(stored[1].Priority, 7);
   EXPECT_EQ(stored[1].Resolution.str(), "Done");
+}
+
+// Each button of the window has a hot letter of its own: Alt+U unassigns the chosen field and
+// Alt+T runs Auto again, which assigns it back.
+TEST_F(CsvImportTest, EachButtonOfTheAssignWindowHasAHotLetterOfItsOwn) {
+  const fs::path file = root() / "todo.csv";
+  Write(file, std::string(kToDoHeader) + "0,3,\"Home\",\"Paint the door\",\"\",\"\",\"\",\"\"\r\n");
+  DriverWindow window = Open(ImportToDo, file);
+  EXPECT_EQ(test::SharedHotLetters(window), std::vector<std::string>{});
+  DriverControl targets = NthList(window, 2);
+  targets.ChooseRow(4);
+  window.PressHotLetter('U');
+  EXPECT_EQ(targets.Cell(4, 3), "") << "Alt+U unassigns";
+  window.PressHotLetter('T');
+  EXPECT_EQ(targets.Cell(4, 3), "Field_4") << "Alt+T matches the header again";
+  window.Control("Cancel").Press();
+  ui_.WaitClosed(window);
+  ui_.Finish();
 }
 
 // A file the task export wrote offers its text columns as text and its numbers as numbers, even

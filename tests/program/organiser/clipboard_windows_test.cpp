@@ -1,4 +1,4 @@
-// The clipboard manager and its categories on real CLIPBOARD tables: what "&Run" would open and
+// The clipboard manager and its categories on real CLIPBOARD tables: what "R&un" would open and
 // that it asks first, the keep question before deleting a kept entry, the query that filters
 // every tab, the keep icon and copy, and a category rename carried into the entries while a
 // used category cannot be deleted.
@@ -120,7 +120,7 @@ TEST_F(ClipboardWindowsTest, RunAsksFirstListingExactlyWhatOpensAndStartsNoProgr
   DriverControl list = ListOf(w);
 
   list.ChooseRow(1);
-  w.Control("&Run").Press();
+  w.Control("R&un").Press();
   EXPECT_TRUE(opener_.requests.empty()) << "nothing opens before the answer";
   SeenRequest asked = ui_.WaitMessage(BUTTON_NO);
   EXPECT_EQ(asked.text, "Open these links?\n\n    http://a.org/x\n    mailto:me@x.org");
@@ -128,7 +128,7 @@ TEST_F(ClipboardWindowsTest, RunAsksFirstListingExactlyWhatOpensAndStartsNoProgr
   w.Control("&Copy to Clipboard").Press();  // the window has gone on
   EXPECT_TRUE(opener_.requests.empty()) << "No opens nothing";
 
-  w.Control("&Run").Press();
+  w.Control("R&un").Press();
   ui_.WaitMessage(BUTTON_YES);
   w.Control("&Copy to Clipboard").Press();
   ASSERT_EQ(opener_.requests.size(), 2u);
@@ -136,7 +136,7 @@ TEST_F(ClipboardWindowsTest, RunAsksFirstListingExactlyWhatOpensAndStartsNoProgr
   EXPECT_EQ(opener_.requests[1].target, "mailto:me@x.org");
 
   list.ChooseRow(2);
-  w.Control("&Run").Press();
+  w.Control("R&un").Press();
   asked = ui_.WaitMessage(BUTTON_OK);
   EXPECT_NE(asked.text.find("not started on this system:\n    C:\\Apps\\setup.exe"),
             std::string::npos)

@@ -200,7 +200,7 @@ TEST_F(MessageWindowsTest, TheFormRequiresToAndSubjectAndFillsTheNameAndSubjectI
   w.Control("&OK").Press();
   SeenRequest missing = ui_.WaitMessage(BUTTON_OK);
   EXPECT_EQ(missing.caption, "Missing Information");
-  EXPECT_EQ(missing.text, "\"To (Email Address)\" must be entered.");
+  EXPECT_EQ(missing.text, "\"To\" must be entered.");
 
   w.Control("*To:").Type("bob@to.test");
   EXPECT_EQ(w.Control("Name:").Value(), "Bob Dee");

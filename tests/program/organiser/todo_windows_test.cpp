@@ -192,6 +192,7 @@ TEST_F(ToDoWindowsTest, TheFormRefusesAPriorityOutsideOneToTen) {
     EXPECT_EQ(form.Control("Priority").Value(), " 5");
     form.Control("To Do Item (Description)").Type(std::string("Priority ") + c.priority);
     form.Control("Priority").Type(c.priority);
+    form.ControlNumber(1).Choose("Resolution");  // OK pressed from the other page
     form.Control("OK").Press();
     if (c.taken) {
       ui_.WaitClosed(form);
@@ -201,6 +202,8 @@ TEST_F(ToDoWindowsTest, TheFormRefusesAPriorityOutsideOneToTen) {
       ASSERT_FALSE(reporter_.shown.empty());
       EXPECT_EQ(reporter_.shown.front().caption, "Range Error");
       EXPECT_EQ(reporter_.shown.front().text, "The value of Priority must be between 1 and 10.");
+      EXPECT_EQ(form.ControlNumber(1).Choice(), 1) << "the priority's page is shown";
+      EXPECT_EQ(form.Get(Prop::Focus), std::to_string(form.Control("Priority").Number()));
       form.Control("Cancel").Press();
       ui_.WaitClosed(form);
     }

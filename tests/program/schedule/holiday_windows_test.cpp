@@ -215,7 +215,7 @@ TEST_F(HolidayWindowsTest, AHolidayWithoutADateIsNotSaved) {
   form.Control("OK").Press();
   const SeenRequest box = ui_.WaitMessage(BUTTON_OK);
   EXPECT_EQ(box.caption, "Missing Information");
-  EXPECT_EQ(box.text, "\"Holiday Date\" must be entered.");
+  EXPECT_EQ(box.text, "\"Date\" must be entered.");
   EXPECT_EQ(form.Get(Prop::Focus), std::to_string(form.Control("Date").Number()));
   form.Control("Cancel").Press();
   ui_.WaitClosed(form);

@@ -30,7 +30,7 @@
 #include "runtime/ini_file.h"
 #include "runtime/locale_formats.h"
 #include "runtime/pictures.h"
-#include "runtime/storage/sqlite_session.h"
+#include "runtime/storage/transaction.h"
 #include "tests/program/schedule/task_form_controls.h"
 #include "tests/program/window_fixture.h"
 #include "tests/runtime/faulty_vfs.h"

@@ -1,10 +1,10 @@
-// An open task list after a run of a due task in multi-user mode. The list keeps the user's
-// own rows of the tasks (VXUSD) it read; after a run of this program it reads again only the
-// rows the run wrote, so that a run costs a handful of reads however many tasks the user has;
+// An open task list after a run of a due task in multi-user mode. The list keeps the tasks and
+// the user's own rows of them (VXUSD) it read; after a run of this program it reads again only
+// those the run wrote, so that a run costs a handful of reads however many tasks the day has;
 // a change another connection made meanwhile (the same user's second program, an edit on
-// another thread) is still seen at that refresh, which then reads every row. On a database
-// server the same holds once the table tells of its commits (the trigger the administrator's
-// set-up makes); on a server without it every refresh reads them all.
+// another thread) is still seen at that refresh, which then reads the whole day again. On a
+// database server the same holds once the table tells of its commits (the trigger the
+// administrator's set-up makes); on a server without it every refresh reads the whole day.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -51,7 +51,9 @@ class UserTaskRefreshTest : public test::TwoUsersTest {
     GLO_ACTIVEONLY = FULLSCHEDULE = 0;
     USERID = "ann";
     // Today: three daily tasks a minute apart for ann, due from 14:07; a run moves each to
-    // tomorrow. Later days: tasks no run touches, so that reading every row shows in the count.
+    // tomorrow. Later days: tasks no run touches, stored on today as the team has them while
+    // ann's rows put them on later days, so that a list that reads today's tasks and ann's rows
+    // of them all again shows in the count.
     for (int minute = 7; minute <= 9; ++minute) {
       const std::int32_t id = AddTask(Daily("Minute " + std::to_string(minute), today));
       minute_tasks_.push_back(id);
@@ -59,7 +61,7 @@ class UserTaskRefreshTest : public test::TwoUsersTest {
       AddRow(Row("bob", id, today, MakeTime(14, minute)));
     }
     for (int i = 0; i < kLaterTasks; ++i) {
-      const std::int32_t id = AddTask(Daily("Later " + std::to_string(i), today + 1 + i));
+      const std::int32_t id = AddTask(Daily("Later " + std::to_string(i), today));
       AddRow(Row("ann", id, today + 1 + i, MakeTime(8, 0)));
     }
     evening_ = AddTask(Daily("Evening", today + 3));
@@ -171,10 +173,10 @@ TEST_P(UserTaskRefreshTest, ARunRereadsOnlyTheRowsItWroteAndAnotherConnectionsCh
   DriverWindow w = ui_.WaitWindow("View Schedule - ann");
   DriverControl list = w.ControlNumber(kList);
   EXPECT_EQ(ColumnTexts(list, kDescriptionColumn), (Texts{"Minute 7", "Minute 8", "Minute 9"}));
-  // The list read all of ann's rows as it opened: the count sees its reads.
+  // The list read ann's rows of today's tasks as it opened: the count sees its reads.
   EXPECT_GE(count.rows(), kLaterTasks);
 
-  // The road's first look at the others' changes reads every row once; after that, a run reads
+  // The road's first look at the others' changes reads the whole day once; after that, a run reads
   // ann's row of the task it ran again, and none of the others.
   RunTaskOf(host, list, 7);
   count.Clear();
@@ -193,8 +195,8 @@ TEST_P(UserTaskRefreshTest, ARunRereadsOnlyTheRowsItWroteAndAnotherConnectionsCh
   for (const std::int32_t id : minute_tasks_) EXPECT_EQ(StoredRow("bob", id).DATE, today);
 }
 
-// A server set up before its tables told of their changes: every refresh reads all of ann's
-// rows, and shows what the others changed as it did before.
+// A server set up before its tables told of their changes: every refresh reads the whole day
+// and ann's rows of it again, and shows what the others changed as it did before.
 // A data folder always tells, so this runs on the server alone.
 class UserTaskRefreshOnServerTest : public UserTaskRefreshTest {};
 

@@ -352,6 +352,8 @@ TEST_F(ScriptExecutorTest, StartProgramPassesItsOptionsToTheLauncher) {
       {"0378", "", platform::ShowMode::MinimisedNoActivate, platform::ProcessPriority::High},
       {"0231", "", platform::ShowMode::Maximised, platform::ProcessPriority::Normal},
       {"0293", "", platform::ShowMode::Normal, platform::ProcessPriority::Normal},
+      {"0201", "", platform::ShowMode::Hidden, platform::ProcessPriority::Normal},
+      {"02 1", "", platform::ShowMode::Normal, platform::ProcessPriority::Normal},
   };
   processes.SetOutcome("editor notes.txt", {ENOENT});  // the whole line is no program
   for (const auto& c : cases) {

@@ -57,6 +57,12 @@ TEST(ScriptStepLine, EveryAction) {
             }),
        "START run.exe \"\" /TRANSLATE"},
       {Step("Start Program", [](auto& s) { s.Command = "run.exe"; }), "START run.exe"},
+      {Step("Start Program",
+            [](auto& s) {
+              s.Command = "run.exe";
+              s.DDEApplicationName = " 20";  // a hidden start is said, unlike the normal one
+            }),
+       "START run.exe \"\" MODE=0"},
       {Step("Send Keys", [](auto& s) { s.Keystrokes = "[CTRL-S]"; }), "KEYS [CTRL-S]"},
       {Step("Send Keystrokes", [](auto& s) { s.Keystrokes = "abc"; }), "KEYS abc"},
       {Step("DDE (Dynamic Data Exchange)",

@@ -168,15 +168,15 @@ TEST_F(ScriptWizardTest, BuildsAScriptTaskPageByPage) {
   EXPECT_EQ(sheet.Choice(), 2);
   EXPECT_FALSE(w.Control("&Back").Disabled());
   EXPECT_FALSE(w.Control("Sunday").Hidden()) << "a new task repeats by day of week";
-  w.Control("Schedule &Type").Choose("Once");
+  w.Control("Schedule T&ype").Choose("Once");
   EXPECT_TRUE(w.Control("Sunday").Hidden());
   EXPECT_TRUE(w.Control("E&xcept").Hidden());
-  w.Control("Schedule &Type").Choose("Monthly");
+  w.Control("Schedule T&ype").Choose("Monthly");
   EXPECT_FALSE(w.Control("&Tips").Hidden());
   EXPECT_TRUE(w.Control("&Tips").Disabled()) << "the offset needs a twice-monthly repeat";
   w.Control("Repeat").Choose("Twice - 15th, Last");
   EXPECT_FALSE(w.Control("&Tips").Disabled());
-  w.Control("Schedule &Type").Choose("Once");
+  w.Control("Schedule T&ype").Choose("Once");
 
   // Page 3 and 4, then OK.
   w.Control("&Next").Press();
@@ -211,7 +211,7 @@ TEST_F(ScriptWizardTest, AnHourlyRepeatSwitchesHistoryOffAndTheCountIsRequired) 
   ui_.Start([] { Wizard_Script(); });
   DriverWindow w = ui_.WaitWindow("New Script Task Wizard");
   w.Control("&Next").Press();
-  w.Control("Schedule &Type").Choose("Every...");
+  w.Control("Schedule T&ype").Choose("Every...");
   EXPECT_FALSE(w.Control("Every:").Hidden());
   w.Control("Every:").Type("2");  // the unit is "hour(s)"
   w.Control("&Next").Press();
@@ -257,11 +257,11 @@ TEST_F(ScriptWizardTest, TheNextDateSetsTheDefaultWarningAndMonthEndGreysOnlyIts
     EXPECT_EQ(w.Control("&Advance Warning Date:").Value(), test::Shown(c.warned));
 
     // "Month End" greys the weekdays of a "Day of Month" schedule only.
-    w.Control("Schedule &Type").Choose("Day of Month");
+    w.Control("Schedule T&ype").Choose("Day of Month");
     w.Control("Month End").Tick();
     EXPECT_TRUE(w.Control("Sunday").Disabled());
     EXPECT_TRUE(w.Control("1st").Disabled());
-    w.Control("Schedule &Type").Choose("Day of Week");
+    w.Control("Schedule T&ype").Choose("Day of Week");
     EXPECT_FALSE(w.Control("Sunday").Disabled());
     w.Control("Cancel").Press();
     ui_.WaitClosed(w);
@@ -328,7 +328,7 @@ TEST_F(ScriptWizardTest, AOneTimeTaskInThePastAsksWhetherToRunItNow) {
   ui_.Start([] { Wizard_Script(); });
   DriverWindow w = ui_.WaitWindow("New Script Task Wizard");
   w.Control("&Next").Press();
-  w.Control("Schedule &Type").Choose("Once");
+  w.Control("Schedule T&ype").Choose("Once");
   w.Control("&Time:").Type("13:00");
   w.Control("&Next").Press();
   w.Control("&Next").Press();
@@ -411,8 +411,8 @@ TEST_F(ScriptWizardTest, TheHotKeyEditorBuildsItsTaskWithStepsAndACategory) {
   EXPECT_EQ(HOT.HotKey.str(), "Ctrl-Shift-T");
   EXPECT_EQ(HOT.Action.str(), "Task");
   EXPECT_EQ(HOT.ID, tasks[0].ID);
-  EXPECT_EQ(HOT.Description.str(), "Ctrl-Shift-T");
-  EXPECT_EQ(HOT.QuickText.str(), "Ctrl-Shift-T");
+  EXPECT_EQ(HOT.Description.str(), "Ctrl+Shift+T") << "the key as the user reads it";
+  EXPECT_EQ(HOT.QuickText.str(), "Ctrl+Shift+T");
   ACCESS_SYSHOTKEYS->Close();
 }
 
@@ -438,7 +438,7 @@ TEST_F(ScriptWizardTest, OnceMovesNoFieldAndAnUnreadableTimeIsRefusedOnItsPage) 
   DriverControl time = w.Control("&Time:");
   const DriverControl date_row = w.ControlNumber(date.Container());
   const int date_place = date_row.Row(), time_place = time.Row();
-  DriverControl type = w.Control("Schedule &Type");
+  DriverControl type = w.Control("Schedule T&ype");
   for (const char* kind : {"Once", "Monthly", "Every...", "Day of Month", "Once"}) {
     SCOPED_TRACE(kind);
     type.Choose(kind);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -618,6 +619,51 @@ TEST_F(UpdateScriptingTest, TheStartOptionsOpenWithTheirDefaultsAndFollowTheWait
   ui.Finish();
   EXPECT_EQ(std::string(after.DDEApplicationName.view().substr(0, 3)), " 21");
   EXPECT_EQ(after.DDEApplicationTopic.str(), "Open");
+}
+
+// Every window mode the list offers is stored as its code and shown again from it; a blank or
+// unknown code reads as the normal start.
+TEST_F(UpdateScriptingTest, EachWindowModeIsStoredAsItsCodeAndReadBack) {
+  const struct {
+    const char* mode;
+    char code;
+  } cases[] = {
+      {"Start and give focus", '1'},       {"Start minimized with focus", '2'},
+      {"Start maximized with focus", '3'}, {"Start minimized without focus", '7'},
+      {"Start without focus", '8'},        {"Start hidden", '0'},
+  };
+  const auto open = [](std::string options, SCRIPTING_RECORD& after) {
+    auto ui = std::make_unique<TestDriver>();
+    ui->Start([options, &after] {
+      SCR = Row(1, "Start Program", [&](auto& s) { s.DDEApplicationName = options; });
+      UpdateScripting_StartProgram_Advanced();
+      after = SCR;
+    });
+    return ui;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SCRIPTING_RECORD after;
+    {
+      auto ui = open(" 2 ", after);
+      DriverWindow w = ui->WaitWindow("Advanced...");
+      w.Control("Window").Choose(c.mode);
+      w.Control("OK").Press();
+      ui->Finish();
+    }
+    ASSERT_GE(after.DDEApplicationName.view().size(), 3u);
+    EXPECT_EQ(after.DDEApplicationName.view()[2], c.code);
+    auto ui = open(std::string(" 2") + c.code, after);
+    DriverWindow w = ui->WaitWindow("Advanced...");
+    EXPECT_EQ(w.Control("Window").Value(), c.mode);
+    w.Control("Cancel").Press();
+    ui->Finish();
+  }
+  SCRIPTING_RECORD after;
+  auto ui = open(" 29", after);
+  EXPECT_EQ(ui->WaitWindow("Advanced...").Control("Window").Value(), "Start and give focus");
+  ui->WaitWindow("Advanced...").Control("Cancel").Press();
+  ui->Finish();
 }
 
 TEST_F(UpdateScriptingTest, InTheTemplateListTheStartOptionsEditTheTemplateStep) {

@@ -730,7 +730,7 @@ TEST_F(MainFrameTest, HotKeysCopyTheirTextRestoreTheFrameAndReportUnknownKeys) {
   PressKey('B', 6);
   const SeenRequest unknown = ui_.WaitMessage(BUTTON_OK);
   EXPECT_EQ(unknown.text, "Unknown Text Automation:  Shout");
-  EXPECT_EQ(unknown.caption, "Hot-Key CtrlShiftB Error");
+  EXPECT_EQ(unknown.caption, "Hot-Key Ctrl+Shift+B Error") << "the stored CtrlShiftB as read";
 
   // Windows key + W brings the frame back from the tray.
   frame.Post(EVENT_Iconize);

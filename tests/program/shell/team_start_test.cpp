@@ -82,6 +82,7 @@ class TeamStartTest : public test::ShellTest {
     std::uint8_t mode = 0;
     RunWithRuntimeLock([&] {
       mode = MULTIUSER;
+      user_ = GLO_USER.clipped();
       MINIMIZEONCLOSEREQUEST = 0;
     });
     frame.Pick({"&File", "E&xit"});
@@ -99,6 +100,7 @@ class TeamStartTest : public test::ShellTest {
   const std::string team_ = test::LocalPgCluster::Name("start_team");
   const std::string ann_ = test::LocalPgCluster::Name("start_ann");
   const std::string db_ = test::LocalPgCluster::Name("vx_team_start");
+  std::string user_;  // the user ann's VX ran as
   MainServices services_;
   std::optional<ScopedProgramServices> installed_;
   test::GrabLog grabs_;
@@ -111,6 +113,11 @@ TEST_F(TeamStartTest, TheSetUpTurnsMultiUserModeOnForEveryMember) {
   NameServerAsAnn();
   EXPECT_EQ(RunAnnsVx(2), 1) << "ann's VX runs in multi-user mode";
   EXPECT_EQ(Notices(), 0);
+  // As her server role, whose user record the server lets her VX store.
+  EXPECT_EQ(user_, ann_);
+  EXPECT_EQ(
+      cluster_->Scalar("SELECT count(*) FROM \"VX97!USERS\" WHERE \"USER\" = '" + ann_ + "'", db_),
+      "1");
 
   // A copy of a folder's settings over the server's (the mark gone, or off) is mended by the
   // set-up run again, as the administrator does after --to-server.

@@ -220,6 +220,29 @@ TEST_F(TeamServerHelpers, EveryHelperOpensTheTablesOnTheServer) {
   fs::current_path(folder_.path());
 }
 
+// A member's copy of their folder's tables over the team's is refused by the server, said once
+// in its words with whose step the copy is; the team's tables stay as they were.
+TEST_F(TeamServerHelpers, AMembersCopyToTheServerNamesTheAdministratorsStep) {
+  ASSERT_TRUE(SetUpServerTables(cluster_->Settings(db_), team_).ok());
+  NameServer("ann-pw");
+  std::int32_t id = 0;
+  ASSERT_NO_FATAL_FAILURE(AddMessageAsAnn(id));
+  storage::File& link = storage::File::For(MSGLINK_TABLE());
+  ASSERT_EQ(link.Create(), 0) << FILEERROR();  // the folder's own table, with no record
+  link.Close();
+
+  const test::CommandRun run = Run("vx-dbase", "--to-server");
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+  EXPECT_TRUE(run.output.find("must be owner") != std::string::npos ||
+              run.output.find("permission denied") != std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("administrator's step"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("vx-dbase --set-up-server"), std::string::npos) << run.output;
+  const std::string messages = "\"" + storage::ServerTableName(MSGLINK_TABLE().StoredName()) + "\"";
+  EXPECT_EQ(cluster_->Scalar("SELECT count(*) FROM " + messages, db_), "1");
+}
+
 TEST_F(TeamServerHelpers, AServerThatRefusesTheLoginIsSaidOnceByEveryHelper) {
   ASSERT_TRUE(SetUpServerTables(cluster_->Settings(db_), team_).ok());
   NameServer("wrong-pw");

@@ -2,26 +2,11 @@
 #include <cctype>
 
 #include "runtime/storage/data_file_check.h"
-#include "runtime/storage/file_internal.h"
+#include "runtime/storage/key_fields.h"
 #include "runtime/storage/record_codec.h"
+#include "runtime/storage/sqlite_table_internal.h"
 
 namespace vx::storage {
-
-std::string Quote(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + '"';
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // Sets the thread's error from a SQLite result and returns the runtime code.
 int Fail(int rc, const std::string& name, sqlite3* db) {
@@ -50,16 +35,6 @@ int Fail(int rc, const std::string& name, sqlite3* db) {
   return code;
 }
 
-int Ok() {
-  ClearError();
-  return kNoError;
-}
-
-int Code(int code, const std::string& name) {
-  SetError(code, name);
-  return code;
-}
-
 std::string FileOps::ColumnExpr(int field, bool case_sensitive) const {
   const FieldDef& f = def.fields[static_cast<std::size_t>(field)];
   std::string expr = Quote(f.name);
@@ -67,41 +42,16 @@ std::string FileOps::ColumnExpr(int field, bool case_sensitive) const {
   return expr;
 }
 
-int FileOps::FieldIndex(const std::string& name) const {
-  for (std::size_t i = 0; i < def.fields.size(); ++i) {
-    if (SameNoCase(def.fields[i].name, name)) return static_cast<int>(i);
-  }
-  return -1;
-}
+int FileOps::FieldIndex(const std::string& name) const { return storage::FieldIndex(def, name); }
 
-std::vector<int> FileOps::Components(const KeyDef& key) const {
-  std::vector<int> out;
-  for (const KeyComponent& c : key.components) out.push_back(FieldIndex(c.field));
-  return out;
-}
+std::vector<int> FileOps::Components(const KeyDef& key) const { return KeyComponents(def, key); }
 
 const std::vector<int>& FileOps::KeyFields(int key_index) {
   return file.KeyFieldIndexes()[static_cast<std::size_t>(key_index)];
 }
 
 std::string FileOps::OptionalCondition(const KeyDef& key) const {
-  if (!key.optional) return {};
-  std::string cond = "(";
-  bool first = true;
-  for (int f : Components(key)) {
-    if (f < 0) continue;
-    if (!first) cond += " OR ";
-    first = false;
-    const FieldDef& field = def.fields[static_cast<std::size_t>(f)];
-    if (field.type == FieldType::CString) {
-      cond += "rtrim(" + Quote(field.name) + ") <> ''";
-    } else if (IsText(field.type)) {
-      cond += Quote(field.name) + " <> ''";
-    } else {
-      cond += Quote(field.name) + " <> 0";
-    }
-  }
-  return first ? std::string() : cond + ")";
+  return OptionalKeyCondition(def, key);
 }
 
 std::string FileOps::CreateIndexSql(const KeyDef& key) const {

@@ -1,6 +1,6 @@
 // Working state of a table in the data folder's SQLite files on one thread and the SQL the
-// engine builds for it (sqlite_table.cpp, sqlite_walk.cpp, file_sql.cpp); shared by the files
-// of the storage engine only (the server's tables take their keys' fields from FileOps too).
+// engine builds for it (sqlite_table.cpp, sqlite_walk.cpp, sqlite_table_sql.cpp); shared by the
+// files of the SQLite backend only.
 #pragma once
 
 #include <sqlite3.h>
@@ -15,6 +15,8 @@
 
 #include "runtime/storage/error_result.h"
 #include "runtime/storage/file.h"
+#include "runtime/storage/key_fields.h"
+#include "runtime/storage/sql_text.h"
 #include "runtime/storage/sqlite_session.h"
 #include "runtime/storage/walk_state.h"
 
@@ -48,8 +50,6 @@ enum StatementKind : int {
   kMaxLast
 };
 
-std::string Quote(std::string_view name);
-bool SameNoCase(std::string_view a, std::string_view b);
 inline bool IsTextDriver(Driver driver) {
   return driver == Driver::Basic || driver == Driver::Ascii;
 }
