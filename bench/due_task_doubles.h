@@ -34,7 +34,7 @@ class QuietFrame : public DueTaskFrame {
   void SetTrayTip(std::string_view tip) override { benchmark::DoNotOptimize(tip.size()); }
   void RestoreFrame() override {}
   void StartTaskMessageThread(const TaskMessage&) override {}
-  void ShowModalMessage() override {}
+  void ShowModalMessage(const TaskMessage&) override {}
   void PostEvent(int, std::int32_t) override {}
   void ShowNotice(const MessageBoxRequest&) override {}
 };

@@ -134,8 +134,6 @@ void ErrorClass::SetErrors(long code, std::string_view text) {
   d.error_text = std::string(ClipView(text));
 }
 
-long ErrorClass::GetErrorCode() const { return MineCopy().error_code; }
-
 std::string ErrorClass::SubsString(std::string_view text, int id) const {
   const Details d = MineCopy();
   const std::string code = std::to_string(d.error_code);

@@ -90,7 +90,6 @@ class ErrorClass {
   void SetKey(std::string_view name);
   void SetMessageText(std::string_view text);
   void SetErrors(long code, std::string_view text);
-  long GetErrorCode() const;
 
   // The template with the calling thread's details filled in (see the list above).
   std::string SubsString(std::string_view text, int id = 0) const;

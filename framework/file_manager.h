@@ -45,8 +45,6 @@ class FileManager {
   storage::File& file() const { return *file_; }
   FileErrorSink* errors() const { return errors_; }
   void SetErrors(FileErrorSink* errors) { errors_ = errors; }
-  // The key numbered on insert (nullptr when the table has none).
-  const storage::KeyDef* AutoIncKey() const { return auto_key_; }
 
   int Open();
   int TryOpen();

@@ -70,10 +70,6 @@ std::string PopupClass::AddItemEvent(std::string_view text, std::string_view nam
   return item.name;
 }
 
-void PopupClass::DeleteItem(std::string_view name) {
-  std::erase_if(items_, [&](const Item& i) { return i.name == name; });
-}
-
 const PopupClass::Item* PopupClass::Find(std::string_view name) const {
   for (const Item& i : items_) {
     if (i.name == name) return &i;
@@ -87,11 +83,6 @@ PopupClass::Item* PopupClass::Find(std::string_view name) {
 
 void PopupClass::SetItemEnable(std::string_view name, bool enabled) {
   if (Item* i = Find(name)) i->enabled = enabled;
-}
-
-bool PopupClass::GetItemEnabled(std::string_view name) const {
-  const Item* i = Find(name);
-  return i && i->enabled;
 }
 
 void PopupClass::SetItemCheck(std::string_view name, bool checked) {

@@ -21,7 +21,6 @@ class PopupClass {
   std::string AddItem(std::string_view text, std::string_view name = {});
   // Adds an item that presses `control`; its text defaults to the control's text.
   std::string AddItemMimic(std::string_view name, int control, std::string_view text = {});
-  void DeleteItem(std::string_view name);
   // Nested menus (a check item's "+" is its check, SetItemCheck): a submenu at a level (1 the top)
   // holds the items added after it one level deeper, up to the next item of its own level or above.
   // An item deeper than the submenus open before it stays in the innermost one.
@@ -34,7 +33,6 @@ class PopupClass {
   std::function<void()> BeforeAsk;
 
   void SetItemEnable(std::string_view name, bool enabled);
-  bool GetItemEnabled(std::string_view name) const;
   void SetItemCheck(std::string_view name, bool checked);
   void SetText(std::string_view name, std::string_view text);
   // The picture shown beside the item ("exit.ico").

@@ -63,8 +63,6 @@ std::filesystem::path UserConfigFolder() {
   return folder;
 }
 
-std::filesystem::path DefaultDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
-
 std::filesystem::path UserCacheFolder() {
   std::filesystem::path folder = XdgFolder("XDG_CACHE_HOME", ".cache");
   std::error_code ec;

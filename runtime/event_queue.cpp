@@ -22,20 +22,6 @@ void EventQueue::Push(Event event) {
   Ring();
 }
 
-bool EventQueue::PushMerged(Event event) {
-  {
-    std::lock_guard lock(mutex_);
-    const bool waiting = std::any_of(events_.begin(), events_.end(), [&](const Event& e) {
-      return e.number == event.number && e.window == event.window && e.control == event.control;
-    });
-    if (waiting) return false;
-    events_.push_back(std::move(event));
-    bell_.fetch_add(1);
-  }
-  Ring();
-  return true;
-}
-
 std::optional<Event> EventQueue::TryPop() {
   std::lock_guard lock(mutex_);
   if (events_.empty()) return std::nullopt;

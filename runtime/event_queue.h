@@ -29,9 +29,6 @@ class EventQueue {
   using Clock = std::chrono::steady_clock;
 
   void Push(Event event);
-  // Puts the event in unless one with the same number, window and control is already waiting,
-  // so that repeated timer ticks merge instead of piling up. Answers whether it went in.
-  bool PushMerged(Event event);
   std::optional<Event> TryPop();
   // Waits (without the runtime lock, which the caller must hold) for an event until deadline.
   // A wait that ends at its deadline costs one system call (platform/wake_word.h).

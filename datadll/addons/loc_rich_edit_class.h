@@ -178,7 +178,6 @@ class LOCRICHEDITCLASS {
   bool LoadText(const std::string& text, bool rtf);
   std::string ListChoice(int control) const;
   bool ReadMailRecords();
-  std::vector<report::PageImage> MergedPages();
 
   Window* window_ = nullptr;
   int editor_ = 0;

@@ -57,7 +57,6 @@ class FORMWIZARDCLASS {
 
   int CurrentTab() const { return current_; }
   int LowestTab() const { return lowest_; }
-  int HighestTab() const { return highest_; }
 
  private:
   int TabCount() const;

@@ -164,8 +164,6 @@ class XPLOREROOTCLASS : public WindowComponent {
   // The sorted column's label ("" while the browse's own order holds) and direction.
   std::string SortedField() const;
   bool SortedDescending() const;
-  // The number of fields of the browse queue (values, colours and icons).
-  int QueueFields() const { return queue_fields_; }
   Control* ListBox() const { return list_; }
   BrowseClass* Browse() const { return browse_; }
   WindowManager* Manager() const { return manager_; }

@@ -94,8 +94,7 @@ int main(int argc, char** argv) {
       // The scheduler sounded the first alarm before handing the message over; the window
       // repeats it by the settings.
       if (!headless)
-        vx::ShowMessageWindow({vx::ML.Title.str(), vx::ML.Message.str(), vx::ML.AlarmFile.str()},
-                              false);
+        vx::ShowMessageNormal({vx::ML.Title.str(), vx::ML.Message.str(), vx::ML.AlarmFile.str()});
       status = 0;
     } else {
       std::fprintf(stderr, "vx-msg: no message %ld%s\n", id, why.c_str());

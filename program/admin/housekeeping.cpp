@@ -7,16 +7,15 @@
 
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/table_managers.h"
-#include "datadll/utility/colour_tab_class.h"
 #include "framework/relation_manager.h"
 #include "framework/request_globals.h"
 #include "framework/window_manager.h"
 #include "program/admin/housekeeping_tasks.h"
 #include "program/common/password_validation.h"
 #include "program/common/refresh_task_lists.h"
-#include "program/due_tasks/due_task.h"
 #include "program/due_tasks/reschedule_all_tasks.h"
 #include "program/script_engine/script_queue.h"
+#include "program/windows/tab_colours.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/ini_file.h"
 #include "runtime/window/dialogs.h"
@@ -55,7 +54,7 @@ class HousekeepingWindow final : public WindowManager {
   void Wire();  // the commands, each registered for its control
   void RemovePositions();
 
-  COLOURTABCLASS tabs_;
+  TabColours tabs_;
   std::vector<RelationManager*> opened_;  // the tables this window opened, closed by Kill
   int disabled_ = 0, completed_ = 0, todo_ = 0, redate_ = 0, positions_ = 0, scripts_ = 0,
       assign_ = 0;
@@ -90,13 +89,12 @@ Level HousekeepingWindow::Init() {
     if (table->Open() == 0) opened_.push_back(table);
   }
   Open();
-  tabs_.INIT(window(), -1, -1, 0, 0, 1, -1, kOtherTabColour);
-  tabs_.COLOURTABS();
+  tabs_.Colour(window());
   return Level_Benign;
 }
 
 Level HousekeepingWindow::Kill() {
-  tabs_.KILL();
+  tabs_.Release();
   WindowManager::Kill();
   for (RelationManager* table : opened_) table->Close();
   return Level_Benign;

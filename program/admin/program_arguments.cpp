@@ -16,8 +16,6 @@ std::vector<std::string>& Words() {
 
 void SetProgramArguments(std::vector<std::string> words) { Words() = std::move(words); }
 
-const std::vector<std::string>& ProgramArguments() { return Words(); }
-
 bool HasCommandSwitch(std::string_view name) {
   const std::string wanted = UPPER(name);
   for (const std::string& word : Words()) {

@@ -10,7 +10,6 @@ namespace vx {
 
 // Keeps the words after the program's name; main calls it once before anything reads them.
 void SetProgramArguments(std::vector<std::string> words);
-const std::vector<std::string>& ProgramArguments();
 
 // Whether a word equals the switch, without regard to letter case ("/i" is "/I").
 bool HasCommandSwitch(std::string_view name);

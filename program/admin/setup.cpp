@@ -6,7 +6,6 @@
 
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/table_managers.h"
-#include "datadll/utility/colour_tab_class.h"
 #include "framework/relation_manager.h"
 #include "framework/request_globals.h"
 #include "framework/window_manager.h"
@@ -17,6 +16,7 @@
 #include "program/admin/save_settings.h"
 #include "program/admin/test_mail_settings.h"
 #include "program/common/password_validation.h"
+#include "program/windows/tab_colours.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/fixed_string.h"
 #include "runtime/window/dialogs.h"
@@ -45,6 +45,9 @@ constexpr const char* kTranslateInfo =
 constexpr const char* kNoSixteenBitPrograms =
     "Linux starts every program in a process of its own and has no 16-bit programs, so this "
     "setting changes nothing here.";
+constexpr const char* kNoClipboardManagerOnTop =
+    "No external clipboard manager comes with the program, so there is no window for this "
+    "setting to keep on top: it changes nothing here.";
 constexpr const char* kMailHostTip =
     "host, host:port or smtps://host[:port]. STARTTLS is used whenever the server offers it. The "
     "log-in comes from ~/.netrc (owner-only, chmod 600) and is sent over TLS only.";
@@ -78,10 +81,9 @@ class OptionsWindow final : public WindowManager {
               long high, std::string_view after = {}, int* button = nullptr,
               std::string_view button_text = {});
   void ShowPasswordEntries();
-  void ShowStayOnTop();
   bool Save();
 
-  COLOURTABCLASS tabs_;
+  TabColours tabs_;
   String<20> date_choice_;
   std::string opened_choice_;
   String<32> password_;
@@ -91,7 +93,7 @@ class OptionsWindow final : public WindowManager {
   std::vector<RelationManager*> opened_;  // the tables this window opened, closed by Kill
   bool saved_ = false;
   int sheet_ = 0, date_list_ = 0, skip_info_ = 0, translate_info_ = 0, test_mail_ = 0;
-  int locked_ = 0, password_entry_ = 0, confirm_entry_ = 0, external_cm_ = 0, cm_on_top_ = 0;
+  int locked_ = 0, password_entry_ = 0, confirm_entry_ = 0;
 };
 
 template <class T>
@@ -166,8 +168,11 @@ void OptionsWindow::Build() {
   Control& clipboard = sheet.Tab("&Clipboard");
   clipboard.Check("Monitor clipboard ", MONITORCLIPBOARD);
   Number(clipboard, "Maximum number of entries to retain:", MAXCLIPBOARDENTRIES, "@n5", 0, 99999);
-  external_cm_ = clipboard.Check("Use external Clipboard Manager", GLO_USEEXTERNALCLIPBOARDMANAGER);
-  cm_on_top_ = clipboard.Check("Stay on top (external Clipboard manager only)", GLO_CMONTOP);
+  clipboard.Check("Use external Clipboard Manager", GLO_USEEXTERNALCLIPBOARDMANAGER);
+  // Kept for data folders shared with older installations, like the 16-bit option above.
+  clipboard.Check("Stay on top (external Clipboard manager only)", GLO_CMONTOP)
+      .Disable()
+      .Tip(kNoClipboardManagerOnTop);
 
   Control& email = sheet.Tab("&Email");
   email.Prompt("Your name (Ann Lee):");
@@ -227,14 +232,12 @@ Level OptionsWindow::Init() {
 
   Open();
   ShowPasswordEntries();
-  ShowStayOnTop();
-  tabs_.INIT(window(), -1, -1, 0, 0, 1, -1, kOtherTabColour);
-  tabs_.COLOURTABS();
+  tabs_.Colour(window());
   return Level_Benign;
 }
 
 Level OptionsWindow::Kill() {
-  tabs_.KILL();
+  tabs_.Release();
   WindowManager::Kill();
   for (RelationManager* table : opened_) table->Close();
   return Level_Benign;
@@ -243,10 +246,6 @@ Level OptionsWindow::Kill() {
 void OptionsWindow::ShowPasswordEntries() {
   window()[password_entry_].Enable(SYSLOCK != 0);
   window()[confirm_entry_].Enable(SYSLOCK != 0);
-}
-
-void OptionsWindow::ShowStayOnTop() {
-  window()[cm_on_top_].Enable(GLO_USEEXTERNALCLIPBOARDMANAGER != 0);
 }
 
 bool OptionsWindow::Save() {
@@ -277,7 +276,6 @@ bool OptionsWindow::Save() {
 
 void OptionsWindow::Wire() {
   OnAccepted(locked_, [this] { ShowPasswordEntries(); });
-  OnAccepted(external_cm_, [this] { ShowStayOnTop(); });
   OnAccepted(skip_info_, [] { MESSAGE(kSkipInfo, "Note", MessageIcon::Information); });
   OnAccepted(translate_info_, [] { MESSAGE(kTranslateInfo, "Info", MessageIcon::Information); });
   OnAccepted(test_mail_, [this] {
@@ -296,7 +294,7 @@ Level OptionsWindow::TakeCompleted() {
 }
 
 Level OptionsWindow::TakeNewSelection() {
-  if (FIELD() == sheet_) tabs_.COLOURTABS();
+  tabs_.RecolourWhenSelected(sheet_);
   return WindowManager::TakeNewSelection();
 }
 

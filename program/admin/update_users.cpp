@@ -2,7 +2,6 @@
 
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/dictionary/user_tables.h"
-#include "datadll/utility/colour_tab_class.h"
 #include "framework/request_globals.h"
 #include "program/admin/admin_windows.h"
 #include "program/windows/record_form.h"

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/message_link.h"
-#include "datadll/dictionary/message_tables.h"
 #include "datadll/dictionary/table_managers.h"
 #include "framework/file_manager.h"
 #include "program/common/command_line.h"
@@ -39,12 +37,6 @@ bool StartMessageProgram(std::string_view title, std::string_view message,
   if (!started) return false;
   services.processes->Release(started.handle);
   return true;
-}
-
-void FillMessageLink() {
-  ML.Title = GLO_DESCRIPTION.clipped();
-  ML.Message = GLO_MESSAGE.clipped();
-  ML.AlarmFile = GLO_ALARMFILE.clipped();
 }
 
 }  // namespace vx

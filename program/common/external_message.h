@@ -17,8 +17,4 @@ int AddMessageLinkRecord(std::string_view title, std::string_view message,
 bool StartMessageProgram(std::string_view title, std::string_view message,
                          std::string_view alarm_file);
 
-// Copies GLO_DESCRIPTION, GLO_MESSAGE and GLO_ALARMFILE into the calling thread's MSGLINK
-// buffer (what the message window's Snooze and To Do buttons read).
-void FillMessageLink();
-
 }  // namespace vx

@@ -22,7 +22,6 @@ struct Slot {
 
 // The pending errors belong to the thread that set them, as the last file error does.
 thread_local std::optional<Slot> tPending;
-thread_local std::optional<Slot> tPendingDriver;
 
 struct Warning {
   int number;
@@ -146,14 +145,7 @@ Slot TakeError() {
     tPending.reset();
     return s;
   }
-  if (ERRORCODE() == storage::kDriverError) {
-    if (tPendingDriver) {
-      Slot s = *tPendingDriver;
-      tPendingDriver.reset();
-      return s;
-    }
-    return {FILEERROR(), FILEERRORCODE(), ERRORFILE()};
-  }
+  if (ERRORCODE() == storage::kDriverError) return {FILEERROR(), FILEERRORCODE(), ERRORFILE()};
   return {ERROR(), ERRORCODE(), ERRORFILE()};
 }
 
@@ -205,10 +197,6 @@ bool AddsTheFile(int number) {
 }  // namespace
 
 void SetPendingError(std::string_view text, long code) { tPending = Slot{std::string(text), code}; }
-
-void SetPendingDriverError(std::string_view text, long code) {
-  tPendingDriver = Slot{std::string(text), code};
-}
 
 std::string WarningErrorText() { return Describe(TakeError()); }
 

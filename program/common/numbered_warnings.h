@@ -8,9 +8,8 @@
 namespace vx {
 
 // A pending error that the next warning shows in place of the calling thread's last file
-// error, then forgets. The driver slot is for code 90: the driver's own text and code.
+// error, then forgets.
 void SetPendingError(std::string_view text, long code);
-void SetPendingDriverError(std::string_view text, long code);
 
 // The error as a warning shows it: the text clipped, " (", the code, ")". A pending error is
 // used (and cleared) first; code 90 shows the driver's text and code.

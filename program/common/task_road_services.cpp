@@ -36,8 +36,6 @@ TaskRoadServices& RealServices() {
 
 }  // namespace
 
-void SetTaskRoadServices(TaskRoadServices* services) { installed = services; }
-
 TaskRoadServices& CurrentTaskRoadServices() { return installed ? *installed : RealServices(); }
 
 ScopedTaskRoadServices::ScopedTaskRoadServices(TaskRoadServices& services) : previous_(installed) {

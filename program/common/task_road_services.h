@@ -39,8 +39,6 @@ struct TaskRoadServices {
   std::function<void(const MessageBoxRequest& box, std::function<void()> closed)> show_notice;
 };
 
-// Installs the services (nullptr restores the real ones). The caller keeps them alive.
-void SetTaskRoadServices(TaskRoadServices* services);
 // The installed services, or the process-wide real ones.
 TaskRoadServices& CurrentTaskRoadServices();
 

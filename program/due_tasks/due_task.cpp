@@ -10,7 +10,6 @@
 
 #include "datadll/dictionary/global_queues.h"
 #include "datadll/dictionary/globals.h"
-#include "datadll/dictionary/message_tables.h"
 #include "program/common/external_message.h"
 #include "program/common/log_in_retry.h"
 #include "program/common/play_alarm.h"
@@ -18,6 +17,7 @@
 #include "program/common/task_road_services.h"
 #include "program/common/user_row_changes.h"
 #include "program/due_tasks/run_task_program.h"
+#include "program/due_tasks/show_task_message.h"
 #include "program/due_tasks/task_table_fault.h"
 #include "program/due_tasks/watch_clock.h"
 #include "program/recurrence/moments.h"
@@ -183,6 +183,12 @@ void DueTaskFrame::ShowPlainMessage(const MessageBoxRequest& box) {
   CurrentTaskRoadServices().messages->Show(box);
 }
 
+void DueTaskFrame::StartTaskMessageThread(const TaskMessage& message) {
+  vx::StartTaskMessageThread(message);
+}
+
+void DueTaskFrame::ShowModalMessage(const TaskMessage& message) { vx::ShowModalMessage(message); }
+
 void LaunchTaskMessage(DueTaskFrame& frame, const TaskMessage& message) {
   if (USEEXTERNALMESSAGE != 0 &&
       StartMessageProgram(message.title, message.text, message.alarm_file))
@@ -194,18 +200,18 @@ void LaunchTaskMessage(DueTaskFrame& frame, const TaskMessage& message) {
     frame.ShowPlainMessage(box);
     return;
   }
-  // The globals stay filled for their other readers: FillMessageLink on the on-top road and the
-  // bug report. The thread is handed the message as they hold it, cut to their widths.
-  GLO_DESCRIPTION = message.title;
-  GLO_MESSAGE = message.text;
-  GLO_ALARMFILE = message.alarm_file;
+  // The message windows show title and text cut to the widths of the message globals, which
+  // keep the last message shown for the bug report's dump (nothing on the road reads them).
+  const TaskMessage shown{decltype(GLO_DESCRIPTION)(message.title).str(),
+                          decltype(GLO_MESSAGE)(message.text).str(),
+                          decltype(GLO_ALARMFILE)(message.alarm_file).str()};
+  GLO_DESCRIPTION = shown.title;
+  GLO_MESSAGE = shown.text;
+  GLO_ALARMFILE = shown.alarm_file;
   if (USEEXTERNALMESSAGE != 0 || USEMODALMESSAGE == 0) {
-    frame.StartTaskMessageThread({decltype(GLO_DESCRIPTION)(message.title).str(),
-                                  decltype(GLO_MESSAGE)(message.text).str(),
-                                  decltype(GLO_ALARMFILE)(message.alarm_file).str()});
+    frame.StartTaskMessageThread(shown);
   } else {
-    FillMessageLink();
-    frame.ShowModalMessage();
+    frame.ShowModalMessage(shown);
   }
 }
 

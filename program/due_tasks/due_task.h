@@ -93,8 +93,9 @@ class DueTaskTable {
   virtual bool LastCommit(storage::CommitStamp* /*out*/) { return false; }
 };
 
-// Main's side of the road: its status text and tray, its message windows and the events it
-// posts to other threads.
+// Main's side of the road: its status text and tray, the boxes it shows aside and the events it
+// posts to other threads; and the two ways the road shows a task's message, which the road
+// provides itself.
 class DueTaskFrame {
  public:
   virtual ~DueTaskFrame() = default;
@@ -103,10 +104,12 @@ class DueTaskFrame {
   virtual void SetTrayTip(std::string_view tip) = 0;
   // Brings the frame back from the tray.
   virtual void RestoreFrame() = 0;
-  // Shows the message on a thread of its own.
-  virtual void StartTaskMessageThread(const TaskMessage& message) = 0;
-  // Shows the message in the MSGLINK buffer in the on-top message window, on this thread.
-  virtual void ShowModalMessage() = 0;
+  // Shows the message on a thread of its own. The road starts the thread itself
+  // (show_task_message.h); a frame overrides this only to watch the road (tests do).
+  virtual void StartTaskMessageThread(const TaskMessage& message);
+  // Shows the message in the on-top message window on this thread, which waits until it is
+  // closed; as above, the road shows it itself.
+  virtual void ShowModalMessage(const TaskMessage& message);
   // Posts an event to a runtime thread.
   virtual void PostEvent(int event, std::int32_t thread) = 0;
   // Shows a box without waiting for its answer: the tick goes on while it is open.

@@ -31,7 +31,7 @@ class GatheredRefreshes final : public DueTaskFrame {
   void StartTaskMessageThread(const TaskMessage& message) override {
     frame_.StartTaskMessageThread(message);
   }
-  void ShowModalMessage() override { frame_.ShowModalMessage(); }
+  void ShowModalMessage(const TaskMessage& message) override { frame_.ShowModalMessage(message); }
   void PostEvent(int event, std::int32_t thread) override {
     if (event != EVENT_RefreshSchedule) {
       frame_.PostEvent(event, thread);

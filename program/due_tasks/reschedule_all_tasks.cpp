@@ -8,7 +8,6 @@
 #include "framework/file_manager.h"
 #include "framework/process_window.h"
 #include "program/common/refresh_task_lists.h"
-#include "program/due_tasks/due_task.h"
 #include "program/due_tasks/user_task_state.h"
 #include "program/recurrence/next_run_steps.h"
 #include "program/recurrence/schedule_texts.h"

@@ -1,7 +1,6 @@
 #include "program/due_tasks/show_task_message.h"
 
 #include "datadll/dictionary/globals.h"
-#include "datadll/dictionary/message_tables.h"
 #include "framework/request_globals.h"
 #include "framework/window_manager.h"
 #include "program/common/external_message.h"
@@ -43,13 +42,6 @@ void LogMessage(const TaskMessage& message) {
   TaskLog(message.title + " " + message.alarm_file, "Message");
 }
 
-// Copies the message into the calling thread's MSGLINK buffer, which the buttons read.
-void FillMessageLinkFrom(const TaskMessage& message) {
-  ML.Title = message.title;
-  ML.Message = message.text;
-  ML.AlarmFile = message.alarm_file;
-}
-
 // Counts a message thread for as long as it lives.
 class CountedMessageThread {
  public:
@@ -67,7 +59,6 @@ long StartTaskMessageThread(const TaskMessage& message) {
 
 void TaskMessageThread(const TaskMessage& message) {
   const CountedMessageThread counted;
-  FillMessageLinkFrom(message);
   if (USEEXTERNALMESSAGE != 0) {
     LogMessage(message);
     if (StartMessageProgram(message.title, message.text, message.alarm_file)) return;
@@ -75,15 +66,16 @@ void TaskMessageThread(const TaskMessage& message) {
   if (USEWINMESSAGE != 0) {
     LogMessage(message);
     MESSAGE(message.text, message.title);
+  } else if (USEMODALMESSAGE != 0) {
+    ShowModalMessage(message);
   } else {
-    ShowMessageWindow(message, USEMODALMESSAGE != 0);
+    ShowMessageNormal(message);
   }
 }
 
 void ShowMessageWindow(const TaskMessage& message, bool on_top) {
   GLOBALREQUEST = 0;
   GLOBALRESPONSE = 0;
-  FillMessageLinkFrom(message);
   std::string title = message.title;
   std::string text = message.text;
 
@@ -128,22 +120,25 @@ void ShowMessageWindow(const TaskMessage& message, bool on_top) {
     if (!message.alarm_file.empty()) PlayAlarm(message.alarm_file);
     next_alarm = FromNow(REPEATALARMINTERVAL * std::int64_t{TIME_SECOND});
   });
-  manager.OnAccepted(snooze.Number(), [&] {
+  // The buttons take the message as the window holds it.
+  const auto shown = [&] {
     window.Update();
-    SnoozeMessage();
+    return TaskMessage{title, text, message.alarm_file};
+  };
+  manager.OnAccepted(snooze.Number(), [&] {
+    SnoozeMessage(shown());
     manager.PostClose();
   });
   manager.OnAccepted(todo.Number(), [&] {
-    window.Update();
-    AddMessageToToDo();
+    AddMessageToToDo(shown());
     MESSAGE("Added to To Do List", "Status");
     window.Display();
   });
   manager.OnAccepted(email.Number(), [&] {
-    window.Update();
+    const TaskMessage mailed = shown();
     // The e-mail window would open beneath a message kept above all windows.
     if (on_top) window.Set(Prop::Topmost, false);
-    GenerateEmail();
+    GenerateEmail(mailed);
     if (on_top) window.Set(Prop::Topmost, true);
     window.Display();
   });
@@ -151,12 +146,8 @@ void ShowMessageWindow(const TaskMessage& message, bool on_top) {
   manager.Run();
 }
 
-void ShowModalMessage() {
-  ShowMessageWindow({ML.Title.str(), ML.Message.str(), ML.AlarmFile.str()}, true);
-}
+void ShowModalMessage(const TaskMessage& message) { ShowMessageWindow(message, true); }
 
-void ShowMessageNormal() {
-  ShowMessageWindow({ML.Title.str(), ML.Message.str(), ML.AlarmFile.str()}, false);
-}
+void ShowMessageNormal(const TaskMessage& message) { ShowMessageWindow(message, false); }
 
 }  // namespace vx

@@ -18,13 +18,14 @@ long StartTaskMessageThread(const TaskMessage& message);
 void TaskMessageThread(const TaskMessage& message);
 
 // The message window: title, text, Snooze, To Do, Email and Close; on_top keeps it above all
-// windows. While REPEATALARMINTERVAL is set the alarm sounds again every that many seconds, for at
-// most MAXALARMTIME minutes when that is set. Answers when the window has closed.
+// windows. The buttons are handed the message shown. While REPEATALARMINTERVAL is set the alarm
+// sounds again every that many seconds, for at most MAXALARMTIME minutes when that is set.
+// Answers when the window has closed.
 void ShowMessageWindow(const TaskMessage& message, bool on_top);
 
-// The on-top window for the message in the calling thread's MSGLINK buffer.
-void ShowModalMessage();
+// The message window kept above all windows.
+void ShowModalMessage(const TaskMessage& message);
 // The same window without the on-top attribute.
-void ShowMessageNormal();
+void ShowMessageNormal(const TaskMessage& message);
 
 }  // namespace vx

@@ -9,7 +9,6 @@
 #include "program/due_tasks/add_schedule_history.h"
 #include "program/due_tasks/due_task.h"
 #include "program/due_tasks/run_task_program.h"
-#include "program/due_tasks/show_task_message.h"
 #include "program/due_tasks/user_task_state.h"
 #include "program/recurrence/moments.h"
 #include "runtime/dates.h"
@@ -33,10 +32,6 @@ class ListTaskFrame final : public DueTaskFrame {
   void SetStatusText(std::string_view, bool) override {}
   void SetTrayTip(std::string_view) override {}
   void RestoreFrame() override {}
-  void StartTaskMessageThread(const TaskMessage& message) override {
-    vx::StartTaskMessageThread(message);
-  }
-  void ShowModalMessage() override { vx::ShowModalMessage(); }
   void PostEvent(int event, std::int32_t thread) override { POST(event, 0, thread); }
   void ShowNotice(const MessageBoxRequest& box) override { ShowMessageAside(box); }
 };

@@ -9,7 +9,6 @@
 #include "datadll/dictionary/hotkeys_table.h"
 #include "datadll/dictionary/schedule_table.h"
 #include "datadll/dictionary/table_managers.h"
-#include "datadll/utility/colour_tab_class.h"
 #include "datadll/utility/form_wizard_class.h"
 #include "framework/file_manager.h"
 #include "framework/request_globals.h"

@@ -3,9 +3,6 @@
 #include <string>
 
 #include "datadll/dictionary/globals.h"
-#include "datadll/dictionary/message_tables.h"
-#include "datadll/dictionary/table_managers.h"
-#include "framework/file_manager.h"
 #include "framework/window_manager.h"
 #include "program/organiser/send_email_message.h"
 #include "program/organiser/send_mail_class.h"
@@ -23,10 +20,12 @@ constexpr std::string_view kRecipientFile = "VXMSG.INI";
 
 }  // namespace
 
-void GenerateEmail() {
-  ACCESS_MSGLINK->Open();
+void GenerateEmail(const TaskMessage& message) {
   String<255> address = GETINI("Recipient", "Email", "", kRecipientFile);
   String<60> name = GETINI("RecipientName", "Email", "", kRecipientFile);
+  // As wide as the message window's title and the hand-over record's text.
+  String<60> subject = message.title;
+  String<4096> body = message.text;
 
   Window window("Email Message");
   window.Prompt("Recipient's E-mail address:");
@@ -34,9 +33,9 @@ void GenerateEmail() {
   window.Prompt("Recipient's Name:");
   window.Entry(name, "@s60");
   window.Prompt("Subject:");
-  window.Entry(ML.Title, "@s60");
+  window.Entry(subject, "@s60");
   window.Prompt("Message");
-  window.Text(ML.Message);
+  window.Text(body);
   Control& ok = window.Button("&OK").Default();
   Control& cancel = window.Button("Cancel");
 
@@ -59,10 +58,10 @@ void GenerateEmail() {
     }
     SENDMAILCLASS mail;
     FillMailSender(mail, "Varnodex", false);
-    mail.SETSUBJECT(ML.Title.blank() ? std::string_view("Forwarded Message") : ML.Title.clipped());
+    mail.SETSUBJECT(subject.blank() ? std::string_view("Forwarded Message") : subject.clipped());
     if (name.blank()) name = address.clipped();
     mail.ADDTO(address.clipped(), name.clipped());
-    mail.SETMESSAGETEXT(ML.Message.clipped(), 6);
+    mail.SETMESSAGETEXT(body.clipped(), 6);
     std::int32_t result = 0;
     {
       const CursorScope sending(window, CursorCross);
@@ -83,7 +82,6 @@ void GenerateEmail() {
   });
   manager.OnAccepted(cancel, [&] { manager.PostClose(); });
   manager.Run();
-  ACCESS_MSGLINK->Close();
 }
 
 }  // namespace vx

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "datadll/dictionary/globals.h"
-#include "datadll/dictionary/message_tables.h"
 #include "datadll/dictionary/schedule_table.h"
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/dictionary/todo_tables.h"
@@ -14,6 +13,7 @@
 #include "program/recurrence/schedule_services.h"
 #include "runtime/dates.h"
 #include "runtime/storage/file.h"
+#include "runtime/text_functions.h"
 #include "runtime/window/dialogs.h"
 
 namespace vx {
@@ -23,17 +23,17 @@ constexpr std::int32_t kDefaultSnoozeMinutes = 10;
 
 }  // namespace
 
-void SnoozeMessage() {
+void SnoozeMessage(const TaskMessage& message) {
   // The snooze task is made in this thread's SCHEDULE buffer. On Main's thread the on-top
   // window opens while a due task is being run from that buffer and is written back after the
   // window closes: the task and the file's current record are kept for it.
   storage::File& schedule = storage::File::For(SCHEDULE_TABLE());
   const storage::FileState running = schedule.GetState();
   SCH = SCHEDULE_RECORD{};
-  SCH.Message = ML.Message.clipped();
+  SCH.Message = CLIP(message.text);
   SCH.TaskType = "Display Message";
   SCH.Category = "Snooze";
-  SCH.Description = ML.Title.clipped();
+  SCH.Description = CLIP(message.title);
   SCH.ScheduleType = "Once";
   const std::int32_t minutes = SNOOZEINTERVAL != 0 ? SNOOZEINTERVAL : kDefaultSnoozeMinutes;
   std::int64_t date = TODAY();
@@ -42,14 +42,14 @@ void SnoozeMessage() {
   SCH.Date = static_cast<std::int32_t>(date);
   SCH.Time = static_cast<std::int32_t>(time);
   SCH.SkipIfMissed = 1;
-  SCH.AlarmFile = ML.AlarmFile.clipped();
+  SCH.AlarmFile = CLIP(message.alarm_file);
   if (!SCH.AlarmFile.blank()) SCH.Alarm = 1;
   CurrentScheduleServices().AddTaskCopy();
   schedule.RestoreState(running);
 }
 
-void AddMessageToToDo() {
-  const std::string title(ML.Title.clipped());
+void AddMessageToToDo(const TaskMessage& message) {
+  const std::string title = CLIP(message.title);
   if (ACCESS_TODO->TryOpen() != 0) {
     MESSAGE("Not added to the To Do List:\r" + title + "\r" + WarningErrorText(), "Error",
             MessageIcon::Exclamation);
@@ -59,8 +59,8 @@ void AddMessageToToDo() {
   // resolution and its dates.
   ACCESS_TODO->PrimeRecord();
   TDO.Category = "General";
-  TDO.Notes = ML.Message.clipped();
-  TDO.ToDo = ML.Title.clipped();
+  TDO.Notes = CLIP(message.text);
+  TDO.ToDo = title;
   TDO.Priority = 5;
   TDO.Done = 0;
   const bool added = ACCESS_TODO->TryInsert() == 0;

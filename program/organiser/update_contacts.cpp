@@ -4,7 +4,6 @@
 #include "datadll/dictionary/contact_tables.h"
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/table_managers.h"
-#include "datadll/utility/colour_tab_class.h"
 #include "framework/request_globals.h"
 #include "program/organiser/contact_windows.h"
 #include "program/windows/record_form.h"

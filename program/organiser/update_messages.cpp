@@ -5,7 +5,6 @@
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/message_tables.h"
 #include "datadll/dictionary/table_managers.h"
-#include "datadll/utility/colour_tab_class.h"
 #include "framework/request_globals.h"
 #include "program/common/config_store.h"
 #include "program/organiser/contact_windows.h"

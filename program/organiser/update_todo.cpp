@@ -5,7 +5,6 @@
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/dictionary/todo_tables.h"
-#include "datadll/utility/colour_tab_class.h"
 #include "framework/file_manager.h"
 #include "framework/request_globals.h"
 #include "program/common/calendar.h"

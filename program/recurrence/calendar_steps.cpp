@@ -40,11 +40,6 @@ bool IsLastDayOfMonth(std::int32_t date) {
   return date == MonthEnd(MonthIndex(SplitDate(date)));
 }
 
-bool InLastWeekOfMonth(std::int32_t date) {
-  if (!InCalendar(date)) return false;
-  return MonthEnd(MonthIndex(SplitDate(date))) - date < 7;
-}
-
 std::int32_t NextMonthEndAfter(std::int32_t date) {
   if (!InCalendar(date)) return 0;
   const std::int64_t index = MonthIndex(SplitDate(date));

@@ -15,8 +15,6 @@ bool InCalendar(std::int64_t date);
 
 // The month of the next day differs.
 bool IsLastDayOfMonth(std::int32_t date);
-// The month of the date a week later differs: the date is one of the month's last seven days.
-bool InLastWeekOfMonth(std::int32_t date);
 // The first last-day-of-a-month strictly after the date; 0 outside the calendar.
 std::int32_t NextMonthEndAfter(std::int32_t date);
 

@@ -72,8 +72,6 @@ class ReportRun {
   bool AskPreview();
 
   const ReportDisplayStrings& Strings() const { return strings_; }
-  // Whether the user chose to preview (after Run).
-  bool Previewed() const { return preview_; }
 
  private:
   class MorePages;  // the previewer's pages, made on as it shows them

@@ -6,7 +6,6 @@
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/schedule_table.h"
 #include "datadll/dictionary/table_managers.h"
-#include "datadll/utility/colour_tab_class.h"
 #include "datadll/utility/req_fld_class.h"
 #include "framework/file_manager.h"
 #include "framework/relation_manager.h"
@@ -15,11 +14,11 @@
 #include "program/common/calendar.h"
 #include "program/common/password_validation.h"
 #include "program/common/refresh_task_lists.h"
-#include "program/due_tasks/due_task.h"
 #include "program/schedule/birthday_task.h"
 #include "program/schedule/task_defaults.h"
 #include "program/schedule/task_form_rules.h"
 #include "program/windows/format_date.h"
+#include "program/windows/tab_colours.h"
 #include "program/windows/window_procedure_scope.h"
 #include "program/windows/wizard_buttons.h"
 #include "program/windows/wizard_manager.h"
@@ -64,7 +63,7 @@ class BirthdayWizard final : public WizardManager {
   int PageOf(int control);
 
   WindowProcedureScope scope_;
-  COLOURTABCLASS tabs_;
+  TabColours tabs_;
   REQFLDCLASS required_;
   bool counted_ = false;
   // The page shown: each wizard keeps its own, so two open wizards page apart.
@@ -162,7 +161,7 @@ Level BirthdayWizard::Init() {
   ReserveNewTask();
   Window& w = window();
   Open();
-  tabs_.INIT(w, -1, -1, 0, 0, 1, -1, kOtherTabColour);
+  tabs_.Colour(w);
   required_.INIT(w, "Missing Information", "@PROMPT must be entered.");
   // Each required field is named by its prompt, as the user sees it. The alarm file is demanded
   // only while the alarm is on: the entry is greyed otherwise.
@@ -178,7 +177,7 @@ Level BirthdayWizard::Kill() {
     ACCESS_SCHEDULE->CancelAutoInc();
   }
   if (Response == RequestCompleted) RefreshTaskLists();
-  tabs_.KILL();
+  tabs_.Release();
   required_.KILL();
   WindowManager::Kill();
   if (counted_) {
@@ -232,7 +231,7 @@ void BirthdayWizard::ShowPage(int page) {
   } else {
     w[OkControl].Default();
   }
-  tabs_.COLOURTABS();
+  tabs_.Recolour();
 }
 
 void BirthdayWizard::Next() {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "datadll/dictionary/schedule_table.h"
-#include "datadll/utility/colour_tab_class.h"
 #include "framework/window_manager.h"
 #include "program/schedule/holiday_windows.h"
+#include "program/windows/tab_colours.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/fixed_string.h"
 #include "runtime/window/window.h"
@@ -90,13 +90,12 @@ void UpdateSchedule_ExceptionsWindow() {
   set_enables();
 
   // The tab being shown stands out in its own colours, as on every tabbed form.
-  COLOURTABCLASS tabs;
-  tabs.INIT(window, -1, -1, 0, 0, 1, -1, kOtherTabColour);
-  tabs.COLOURTABS();
+  TabColours tabs;
+  tabs.Colour(window);
 
   WindowManager manager(window);
   const WindowProcedureScope scope("UpdateSchedule:ExceptionsWindow", manager);
-  manager.On(EVENT_NewSelection, sheet, [&] { tabs.COLOURTABS(); });
+  manager.On(EVENT_NewSelection, sheet, [&] { tabs.Recolour(); });
   manager.OkControl = close;
   manager.OnAccepted(weekends, set_enables);
   manager.OnAccepted(weekdays, set_enables);

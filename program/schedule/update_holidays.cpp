@@ -2,7 +2,6 @@
 
 #include "datadll/dictionary/holidays_table.h"
 #include "datadll/dictionary/table_managers.h"
-#include "datadll/utility/colour_tab_class.h"
 #include "program/common/calendar.h"
 #include "program/recurrence/easter.h"
 #include "program/schedule/holiday_windows.h"

@@ -117,7 +117,7 @@ Level TaskForm::Init() {
   // sees it ("Start", "Time").
   // The pager starts on the first tab shown.
   ShowTabs();
-  tabs_.INIT(w, -1, -1, 0, 0, 1, -1, kOtherTabColour);
+  tabs_.Colour(w);
   // Special events and new tasks of a given type page through their tabs.
   wizard_.INIT(w, sheet_, back_, next_, mode_.wizard || mode_.special ? 1 : 0, 0, false, true,
                false, OkControl);
@@ -138,7 +138,7 @@ Level TaskForm::Init() {
   ReloadSteps();
   ReloadUsers();
   wizard_.TAKENEWSELECTION();
-  tabs_.COLOURTABS();
+  tabs_.Recolour();
   mode_.opened = SCH;
   Update();
   untouched_ = SCH;
@@ -154,14 +154,14 @@ Level TaskForm::Kill() {
     ACCESS_SCHEDULE->CancelAutoInc(RELATE_SCHEDULE);
   }
   wizard_.KILL();
-  tabs_.KILL();
+  tabs_.Release();
   return RecordForm::Kill();
 }
 
 Level TaskForm::TakeNewSelection() {
   if (FIELD() == sheet_) {
     wizard_.TAKEACCEPTED();
-    tabs_.COLOURTABS();
+    tabs_.Recolour();
   }
   return RecordForm::TakeNewSelection();
 }

@@ -89,7 +89,7 @@ void TaskForm::ShowTabs() {
   w[last_row_].Hide(mode_.insert);
   if (!paged_) return;
   wizard_.RESETRANGE();
-  tabs_.COLOURTABS();
+  tabs_.Recolour();
 }
 
 void TaskForm::ShowScheduleControls() {
@@ -202,7 +202,7 @@ void TaskForm::Wire() {
   for (const int control : {back_, next_}) {
     OnAccepted(control, [this] {
       wizard_.TAKEACCEPTED();
-      tabs_.COLOURTABS();
+      tabs_.Recolour();
       return Level_Notify;
     });
   }

@@ -11,10 +11,10 @@
 
 #include "datadll/dictionary/schedule_table.h"
 #include "datadll/dictionary/table_managers.h"
-#include "datadll/utility/colour_tab_class.h"
 #include "datadll/utility/form_wizard_class.h"
 #include "program/schedule/task_form_rules.h"
 #include "program/windows/record_form.h"
+#include "program/windows/tab_colours.h"
 #include "runtime/window/text_rows.h"
 
 namespace vx {
@@ -77,7 +77,7 @@ class TaskForm final : public RecordForm {
 
   TaskFormMode& mode_;
   FORMWIZARDCLASS wizard_;
-  COLOURTABCLASS tabs_;
+  TabColours tabs_;
   TextRows steps_, users_, task_users_;
   ShownWarning shown_warning_;
   bool paged_ = false;  // the pager knows the sheet

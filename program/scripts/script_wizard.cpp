@@ -64,8 +64,7 @@ Level ScriptWizard::Init() {
   w[template_list_].Alert(MouseRight);
   w[step_list_].Alert(MouseRight);
   Open();
-  tabs_.INIT(w, -1, -1, 0, 0, 1, -1, kOtherTabColour);
-  tabs_.COLOURTABS();
+  tabs_.Colour(w);
   required_.INIT(w, "Missing Information", "@PROMPT must be entered.");
   // Each required field is named by its prompt, as the user sees it.
   TOKENQUEUE.Free();  // every template question is asked afresh
@@ -118,7 +117,7 @@ Level ScriptWizard::Kill() {
     ACCESS_SCHEDULE->CancelAutoInc();
   }
   if (Response == RequestCompleted && !hot_key_) RefreshTaskLists();
-  tabs_.KILL();
+  tabs_.Release();
   required_.KILL();
   WindowManager::Kill();
   if (relations_open_) {
@@ -221,7 +220,7 @@ Level ScriptWizard::TakeNewSelection() {
   const int control = FIELD();
   if (control == sheet_) {
     Reset(false);
-    tabs_.COLOURTABS();
+    tabs_.Recolour();
     if (view_ || delete_) window().Select(CancelControl);
   } else if (control == template_list_ && KEYCODE() == MouseLeft2) {
     AddTemplate();

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "datadll/utility/colour_tab_class.h"
 #include "datadll/utility/req_fld_class.h"
 #include "framework/window_manager.h"
 #include "program/schedule/task_form_rules.h"
 #include "program/script_engine/move_script_step.h"
+#include "program/windows/tab_colours.h"
 #include "program/windows/window_procedure_scope.h"
 #include "program/windows/wizard_manager.h"
 #include "runtime/window/text_rows.h"
@@ -73,7 +73,7 @@ class ScriptWizard final : public WizardManager {
   void Wire();
 
   WindowProcedureScope scope_;
-  COLOURTABCLASS tabs_;
+  TabColours tabs_;
   REQFLDCLASS required_;
   Rows steps_, templates_;
   bool hot_key_ = false, view_ = false, delete_ = false, copying_ = false, counted_ = false;

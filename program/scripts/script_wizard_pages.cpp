@@ -161,7 +161,7 @@ void ScriptWizard::ShowPage(int page) {
   page_ = page;
   Window& w = window();
   w[sheet_].Choose(page);
-  tabs_.COLOURTABS();
+  tabs_.Recolour();
   if (view_ || delete_) w.Select(CancelControl);
 }
 

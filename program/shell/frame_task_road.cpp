@@ -1,6 +1,5 @@
 #include "program/shell/frame_task_road.h"
 
-#include "program/due_tasks/show_task_message.h"
 #include "runtime/threads.h"
 #include "runtime/window/dialogs.h"
 
@@ -22,14 +21,6 @@ void FrameTaskRoad::BringBackFrame() {
   tray_.RESTORE();
   frame_.Set(Prop::Iconize, false);
 }
-
-// A due task's message runs on a thread of its own with its own copy of title, text and alarm,
-// so the tick goes on while it shows.
-void FrameTaskRoad::StartTaskMessageThread(const TaskMessage& message) {
-  vx::StartTaskMessageThread(message);
-}
-
-void FrameTaskRoad::ShowModalMessage() { vx::ShowModalMessage(); }
 
 void FrameTaskRoad::PostEvent(int event, std::int32_t thread) { POST(event, 0, thread); }
 

@@ -1,5 +1,6 @@
 // Main's side of the due-task road on the window runtime: the frame's status bar and tray
-// icon, the message thread and window, and events posted to the task lists' threads.
+// icon, the boxes it shows aside and events posted to the task lists' threads. A task's message
+// is shown by the road itself.
 #pragma once
 
 #include <functional>
@@ -25,8 +26,6 @@ class FrameTaskRoad final : public DueTaskFrame {
   void RestoreFrame() override;
   // Shows the frame again and brings it to the front with the keyboard (the user asked).
   void BringBackFrame();
-  void StartTaskMessageThread(const TaskMessage& message) override;
-  void ShowModalMessage() override;
   void PostEvent(int event, std::int32_t thread) override;
   // On a thread of its own, so that the tick goes on.
   void ShowNotice(const MessageBoxRequest& box) override;

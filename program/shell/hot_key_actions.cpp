@@ -8,7 +8,6 @@
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/utility/sys_hot_key_class.h"
 #include "framework/file_manager.h"
-#include "program/due_tasks/due_task.h"
 #include "program/due_tasks/run_task_program.h"
 #include "program/hot_keys/hot_key_windows.h"
 #include "runtime/text_functions.h"

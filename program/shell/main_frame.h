@@ -12,7 +12,8 @@
 
 namespace vx {
 
-// The work of one tick that lives elsewhere. An empty step is not built yet and is skipped.
+// The work of one tick that lives elsewhere. An empty step is the program's own (the frame puts
+// in the capture, the four phases and the script step), so a test replaces only what it needs.
 struct MainTickSteps {
   std::function<void()> capture_clipboard;
   std::function<void()> advance_warnings;  // phase 1

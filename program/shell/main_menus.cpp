@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "framework/popup_class.h"
-#include "program/common/main_procedures.h"
 #include "runtime/window/window.h"
 
 namespace vx {
@@ -230,7 +229,6 @@ void MainMenus::BuildBars(Window& frame) {
     if (!row.icon.empty()) control.Icon(row.icon);
     if (!row.tip.empty()) control.Tip(row.tip);
     bool greyed = row.action == Greyed;
-    if (StartsProcedure(row.action)) greyed = !MainProcedure(row.target);
     if (Presses(row.action)) {
       const int pressed = ControlOf(row.target);
       greyed = pressed == 0 || frame[pressed].Is(Prop::Disable);

@@ -58,8 +58,7 @@ std::vector<std::string_view> MainCommandProcedures();
 // The controls built from the table for one frame.
 class MainMenus {
  public:
-  // The menu bar and the toolbar's buttons. A row whose procedure is not registered is greyed,
-  // and so is a row that presses a greyed one.
+  // The menu bar and the toolbar's buttons. A row that presses a greyed row is greyed with it.
   void BuildBars(Window& frame);
   // The tray popup's items; "Stop Active Scripts" starts greyed.
   void BuildTray(PopupClass& tray) const;

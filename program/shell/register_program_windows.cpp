@@ -74,10 +74,4 @@ void RegisterProgramWindows() {
   RegisterMainProcedure("ImportToDo", ImportToDo);
 }
 
-std::span<const std::string_view> WindowsNotYetWritten() {
-  // Every window Main names is written. A name the menus use before its window is written goes
-  // here, one a line, so that writing it takes out one line.
-  return {};
-}
-
 }  // namespace vx

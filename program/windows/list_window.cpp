@@ -35,15 +35,10 @@ void ListWindow::OpenList(int list) {
 
 void ListWindow::OpenColouredList(int list) {
   OpenList(list);
-  tabs_.INIT(window(), -1, -1, 0, 0, 1, -1, kOtherTabColour);
-  tabs_.COLOURTABS();
+  tabs_.Colour(window());
 }
 
-bool ListWindow::RecolourTabs(int sheet) {
-  if (FIELD() != sheet) return false;
-  tabs_.COLOURTABS();
-  return true;
-}
+bool ListWindow::RecolourTabs(int sheet) { return tabs_.RecolourWhenSelected(sheet); }
 
 bool ListWindow::TakeOrderTab(int sheet, XPLORECLASS& xplore, BrowseClass& browse, int list) {
   if (!RecolourTabs(sheet)) return false;
@@ -84,7 +79,7 @@ void ListWindow::AttachListExtension(ListXplore& xplore, BrowseClass& browse, in
 }
 
 Level ListWindow::Kill() {
-  tabs_.KILL();
+  tabs_.Release();
   WindowManager::Kill();
   if (files_opened_) relation_.Close();
   if (entered_) LeaveSingleInstance(procedure_);

@@ -19,12 +19,12 @@
 #include <string_view>
 #include <vector>
 
-#include "datadll/utility/colour_tab_class.h"
 #include "datadll/utility/zq_browse_class.h"
 #include "datadll/xplore/xplore_class.h"
 #include "framework/browse_class.h"
 #include "framework/relation_manager.h"
 #include "framework/window_manager.h"
+#include "program/windows/tab_colours.h"
 #include "program/windows/window_procedure_scope.h"
 
 namespace vx {
@@ -94,7 +94,7 @@ class ListWindow : public WindowManager {
   std::string procedure_;
   RelationManager& relation_;
   WindowProcedureScope scope_;
-  COLOURTABCLASS tabs_;
+  TabColours tabs_;
   int list_ = 0;
   bool always_select_ = false;
   bool entered_ = false;

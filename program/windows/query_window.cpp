@@ -124,8 +124,6 @@ std::vector<QueryField> QueryFieldsFromDescriptor(std::string_view descriptor) {
   return fields;
 }
 
-std::span<const std::string_view> QueryOperations() { return kOperations; }
-
 std::span<const int> QueryOperationsFor(QueryValueKind kind) {
   switch (kind) {
     case K::YesNo:

@@ -35,12 +35,10 @@ struct QueryField {
 // outlive them (a string constant).
 std::vector<QueryField> QueryFieldsFromDescriptor(std::string_view descriptor);
 
-// The operations, numbered as the window lists them: 1 "Is Equal To", 2 "Is NOT Equal To",
-// 3 "Is Greater Than", 4 "Is Less Than", 5 "Is Greater Than or Equal To", 6 "Is Less Than or
-// Equal To", 7 "Begins With", 8 "Contains", 9 "Does NOT Begin With", 10 "Does NOT Contain",
-// 11 "Is Checked", 12 "Is NOT Checked".
-std::span<const std::string_view> QueryOperations();
-// The operations that fit a field's kind (numbers as above): yes/no fields are checked or not,
+// The operations that fit a field's kind, numbered as the window lists them: 1 "Is Equal To",
+// 2 "Is NOT Equal To", 3 "Is Greater Than", 4 "Is Less Than", 5 "Is Greater Than or Equal To",
+// 6 "Is Less Than or Equal To", 7 "Begins With", 8 "Contains", 9 "Does NOT Begin With",
+// 10 "Does NOT Contain", 11 "Is Checked", 12 "Is NOT Checked": yes/no fields are checked or not,
 // texts and choices take all but those two, numbers, dates and times only the comparisons.
 std::span<const int> QueryOperationsFor(QueryValueKind kind);
 

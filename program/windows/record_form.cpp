@@ -71,19 +71,12 @@ Level RecordForm::Init() {
   return Level_Benign;
 }
 
-void RecordForm::ColourTabs() {
-  tabs_.INIT(window(), -1, -1, 0, 0, 1, -1, kOtherTabColour);
-  tabs_.COLOURTABS();
-}
+void RecordForm::ColourTabs() { tabs_.Colour(window()); }
 
-bool RecordForm::RecolourTabs(int sheet) {
-  if (FIELD() != sheet) return false;
-  tabs_.COLOURTABS();
-  return true;
-}
+bool RecordForm::RecolourTabs(int sheet) { return tabs_.RecolourWhenSelected(sheet); }
 
 Level RecordForm::Kill() {
-  tabs_.KILL();
+  tabs_.Release();
   Required.KILL();
   WindowManager::Kill();
   relation_.Close();

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "datadll/utility/colour_tab_class.h"
 #include "datadll/utility/req_fld_class.h"
 #include "framework/table_form_saver.h"
 #include "framework/window_manager.h"
+#include "program/windows/tab_colours.h"
 #include "program/windows/window_procedure_scope.h"
 
 namespace vx {
@@ -63,7 +63,7 @@ class RecordForm : public WindowManager {
   RelationManager& relation_;
   TableFormSaver saver_;
   WindowProcedureScope scope_;
-  COLOURTABCLASS tabs_;
+  TabColours tabs_;
 };
 
 }  // namespace vx

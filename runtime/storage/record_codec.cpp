@@ -159,11 +159,6 @@ void SetFieldText(const FieldDef& field, char* record, std::string_view text) {
   SetFieldInteger(field, record, value);
 }
 
-bool FieldIsEmpty(const FieldDef& field, const char* record) {
-  if (IsText(field.type)) return ClipView(TextOf(field, record)).empty();
-  return FieldInteger(field, record) == 0;
-}
-
 void ClearField(const FieldDef& field, char* record) {
   if (IsText(field.type)) {
     PutText(field, record, {});

@@ -26,8 +26,6 @@ void SetFieldInteger(const FieldDef& field, char* record, std::int64_t value);
 // The field's value as plain text (numbers in decimal), and back.
 std::string FieldText(const FieldDef& field, const char* record);
 void SetFieldText(const FieldDef& field, char* record, std::string_view text);
-// Whether a key component counts as empty for an optional key (zero or blank).
-bool FieldIsEmpty(const FieldDef& field, const char* record);
 // Clears a field: zero or blanks.
 void ClearField(const FieldDef& field, char* record);
 

@@ -569,11 +569,6 @@ std::string Control::Header(int column) const {
                                                                    : std::string();
 }
 
-bool Control::Underlined(int column) const {
-  const std::vector<ListColumn>& columns = Columns();
-  return column >= 1 && column <= static_cast<int>(columns.size()) && columns[column - 1].underline;
-}
-
 const ListFormat& Control::Shown() const { return format_ ? *format_ : NoFormat(); }
 
 const std::vector<ListColumn>& Control::DesignColumns() const {

@@ -191,9 +191,8 @@ class Control : public ControlMaker {
   const std::string& DesignFormat() const { return design_format_; }
   const std::vector<ListColumn>& DesignColumns() const;
   Control& ResetFormat() { return Format(design_format_); }
-  // Lists: the header text and the underline mark of a column (from 1) as shown now.
+  // Lists: the header text of a column (from 1) as shown now.
   std::string Header(int column) const;
-  bool Underlined(int column) const;
 
   // Controls directly inside this one, in control order.
   std::vector<Control*> Children() const;

@@ -119,7 +119,6 @@ class Window : public ControlMaker {
   Window& Status(int zone, std::string_view text);
 
   int DefaultButton() const;
-  int CancelButton() const { return cancel_button_; }
   void SetCancelButton(int control) { cancel_button_ = control; }
   // The button Esc presses: the cancel button when one is set, else a button captioned
   // "Cancel" or "Close"; 0 when there is none.

@@ -147,9 +147,8 @@ class RecordingFrame : public DueTaskFrame {
     events.push_back("thread: " + message.title + " | " + message.text + " | " +
                      message.alarm_file);
   }
-  void ShowModalMessage() override {
-    events.push_back("modal: " + ML.Title.str() + " | " + ML.Message.str() + " | " +
-                     ML.AlarmFile.str());
+  void ShowModalMessage(const TaskMessage& message) override {
+    events.push_back("modal: " + message.title + " | " + message.text + " | " + message.alarm_file);
   }
   void PostEvent(int event, std::int32_t thread) override {
     events.push_back("post " + std::to_string(event) + " to " + std::to_string(thread));

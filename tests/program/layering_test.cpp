@@ -47,7 +47,8 @@ const std::vector<std::string> kBelowProgram = {
     "framework/",          "runtime/",         "platform/"};
 
 // program/'s areas, bottom up. An area may include itself and the areas before it, never one
-// after it; the layers below program/ are open to all of them but two, held tighter in Rules().
+// after it, and the layers below program/; two areas are held tighter in Rules() (the recurrence
+// rules reach only the runtime and the data dictionary, the script engine no window).
 // The window kit comes first: every area uses it, it includes none. A folder of program/ that is
 // in no area fails EveryProgramFolderHasItsPlace.
 const std::vector<std::string>& AreaOrder() {
@@ -55,15 +56,16 @@ const std::vector<std::string>& AreaOrder() {
       "program/windows/",        // the window kit every window uses
       "program/recurrence/",     // the recurrence rules (library vx_recurrence)
       "program/tools/",          // the backup and database maintenance programs' work
-      "program/common/",         // what several areas use: settings, event log, road services
+      "program/common/",         // what several areas use: settings, event log, road services,
+                                 // the password prompt, the external message program
       "program/script_engine/",  // the script engine (library vx_script_engine)
-      "program/organiser/",      // mail, messages' buttons, the clipboard recorder
+      "program/organiser/",      // mail, contacts, messages and their buttons, to-do, clipboard
       "program/due_tasks/",      // the due-task engine: the tick's phases and task runs
-      "program/admin/",          // settings, password, housekeeping, users, event log viewer
+      "program/admin/",          // settings, Options, housekeeping, users, event log viewer
       "program/schedule/",       // the task form and lists, categories, holidays
       "program/scripts/",        // the script windows: steps, editor, templates, wizard
       "program/hot_keys/",       // the hot-key windows
-      "program/reports/",        // the reports: criteria, work file
+      "program/reports/",        // the reports: criteria, work file, runs, layouts
       "program/import_export/",  // comma-delimited files: the imports and exports
       "program/shell/",          // the frame: Main, its menus, tick and start-up
       "program/",                // main.cpp

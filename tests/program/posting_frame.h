@@ -17,7 +17,7 @@ class PostingFrame final : public DueTaskFrame {
   void SetTrayTip(std::string_view) override {}
   void RestoreFrame() override {}
   void StartTaskMessageThread(const TaskMessage&) override {}
-  void ShowModalMessage() override {}
+  void ShowModalMessage(const TaskMessage&) override {}
   void PostEvent(int event, std::int32_t thread) override { POST(event, 0, thread); }
   void ShowNotice(const MessageBoxRequest&) override {}
 };

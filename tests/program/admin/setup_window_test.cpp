@@ -102,7 +102,7 @@ std::vector<CheckCase> Checks() {
       {&NEWPROC16, "NewProc16", false, true},
       {&MONITORCLIPBOARD, "MonitorClipboard", false},
       {&GLO_USEEXTERNALCLIPBOARDMANAGER, "CM:UseEx", false},
-      {&GLO_CMONTOP, "CM:OnTop", false},
+      {&GLO_CMONTOP, "CM:OnTop", false, true},
       {&STARTUPACTIVE, "StartUpActive", true},
   };
 }
@@ -125,8 +125,7 @@ const char* TabOf(const std::uint8_t* global) {
 }
 
 TEST_F(SetupWindowTest, EveryTabsSettingsAreWrittenByOkAndReadBackByTheNextLoad) {
-  // Opened values, each flipped on screen below; external manager first so its
-  // stay-on-top box is enabled when ticked.
+  // Opened values, each flipped on screen below.
   std::map<const std::uint8_t*, int> opened;
   for (const CheckCase& c : Checks()) opened[c.global] = *c.global;
 
@@ -136,10 +135,7 @@ TEST_F(SetupWindowTest, EveryTabsSettingsAreWrittenByOkAndReadBackByTheNextLoad)
   EXPECT_EQ(std::stol(w.Control("Send Interval (1/100ths of a second):").Value()), 10);
   EXPECT_EQ(std::stol(w.Control("Maximum number of characters per send group:").Value()), 7);
 
-  w.Control("Clipboard").Press();
-  w.ControlOf(GLO_USEEXTERNALCLIPBOARDMANAGER).Tick(opened[&GLO_USEEXTERNALCLIPBOARDMANAGER] == 0);
   for (const CheckCase& c : Checks()) {
-    if (c.global == &GLO_USEEXTERNALCLIPBOARDMANAGER) continue;
     if (const char* tab = TabOf(c.global)) w.Control(tab).Press();
     if (!c.greyed) w.ControlOf(*c.global).Tick(opened[c.global] == 0);
   }
@@ -237,24 +233,39 @@ TEST_F(SetupWindowTest, EveryTabsSettingsAreWrittenByOkAndReadBackByTheNextLoad)
   EXPECT_EQ(GLO_DATEFORMAT, "d6");
 }
 
-// Linux has no 16-bit programs: the option is greyed, its tip says why, and the value stored
-// (by a data folder shared with another installation) is shown and written back unchanged.
-TEST_F(SetupWindowTest, TheSixteenBitProgramOptionIsGreyedWithWhyAndKeepsItsValue) {
-  SetConfigValue("NewProc16", "1");
-  LoadSettings();
-  DriverWindow w = Open();
-  w.Control("Scripting").Press();
-  DriverControl option = w.ControlOf(NEWPROC16);
-  EXPECT_EQ(option.Text(), "Start each 16-bit application in a new process");
-  EXPECT_TRUE(option.Disabled());
-  EXPECT_EQ(option.Get(Prop::Tip),
-            "Linux starts every program in a process of its own and has no 16-bit programs, so "
-            "this setting changes nothing here.");
-  EXPECT_EQ(option.Value(), "1");
-  EXPECT_THROW(option.Tick(false), std::logic_error);
-  w.Control("OK").Press();
-  Finish(w);
-  EXPECT_EQ(Store()["NewProc16"], "1");
+// Two options that can change nothing here are greyed, their tips say why, and the value stored
+// (by a data folder shared with another installation) is shown and written back unchanged:
+// Linux has no 16-bit programs, and no external clipboard manager comes with the program.
+TEST_F(SetupWindowTest, OptionsThatChangeNothingHereAreGreyedWithWhyAndKeepTheirValues) {
+  struct Case {
+    std::uint8_t* global;
+    const char* key;
+    const char* tab;
+    const char* text;
+    const char* tip;
+  };
+  for (const Case& c :
+       {Case{&NEWPROC16, "NewProc16", "Scripting", "Start each 16-bit application in a new process",
+             "Linux starts every program in a process of its own and has no 16-bit programs, so "
+             "this setting changes nothing here."},
+        Case{&GLO_CMONTOP, "CM:OnTop", "Clipboard", "Stay on top (external Clipboard manager only)",
+             "No external clipboard manager comes with the program, so there is no window for "
+             "this setting to keep on top: it changes nothing here."}}) {
+    SCOPED_TRACE(c.key);
+    SetConfigValue(c.key, "1");
+    LoadSettings();
+    DriverWindow w = Open();
+    w.Control(c.tab).Press();
+    DriverControl option = w.ControlOf(*c.global);
+    EXPECT_EQ(option.Text(), c.text);
+    EXPECT_TRUE(option.Disabled());
+    EXPECT_EQ(option.Get(Prop::Tip), c.tip);
+    EXPECT_EQ(option.Value(), "1");
+    EXPECT_THROW(option.Tick(false), std::logic_error);
+    w.Control("OK").Press();
+    Finish(w);
+    EXPECT_EQ(Store()[c.key], "1");
+  }
 }
 
 TEST_F(SetupWindowTest, CancelAndTheCloseBoxThrowEveryEditAway) {

@@ -420,7 +420,7 @@ TEST_F(DueTaskTest, BothShowsTheMessageThenStartsTheProgram) {
 }
 
 // The thread is handed the message as a value, cut as the message globals cut it; the globals
-// stay filled for the bug report and the on-top window's road.
+// stay filled for the bug report's dump.
 TEST_F(DueTaskTest, MessageThreadIsHandedTheMessageAsTheGlobalsHoldIt) {
   SCHEDULE_RECORD& task = AddTask(1, "Display Message", kDay, kNoon);
   task.Message = std::string(1000, 'a') + std::string(100, 'b');

@@ -1,6 +1,6 @@
 // The task message display on the window runtime, driven headless: the thread with its own
 // copy of the message, the means chosen by the settings, the repeating alarm with its limit,
-// and the Snooze and To Do buttons.
+// and the Snooze, To Do and Email buttons.
 #include "program/due_tasks/show_task_message.h"
 
 #include <atomic>
@@ -201,6 +201,25 @@ TEST_F(TaskMessageTest, SnoozePastMidnightMovesToTheNextDay) {
   EXPECT_EQ(task.Date, kDay + 1);
   EXPECT_EQ(task.Time, 29 * 6000);
   EXPECT_EQ(task.Alarm, 0);
+}
+
+// The on-top window hands Email the message it shows; the mail form opens above it, and the
+// window is kept above all windows again once the form has closed.
+TEST_F(TaskMessageTest, EmailOpensTheMailFormWithTheMessageShown) {
+  TestDriver ui;
+  ui.Start([] { ShowModalMessage({"Call Anna", "About the budget", ""}); });
+  auto window = ui.WaitWindow("Call Anna");
+  EXPECT_EQ(window.Get(Prop::Topmost), "1");
+  window.Control("Email").Press();
+  auto mail = ui.WaitWindow("Email Message");
+  EXPECT_EQ(mail.Control("Subject:").Value(), "Call Anna");
+  EXPECT_EQ(mail.Control("Message").Value(), "About the budget");
+  EXPECT_EQ(window.Get(Prop::Topmost), "0");
+  mail.Control("Cancel").Press();
+  ui.WaitClosed(mail);
+  ui.WaitUntil([&] { return window.Get(Prop::Topmost) == "1"; }, "on top again");
+  window.Control("Close").Press();
+  ui.Finish();
 }
 
 TEST_F(TaskMessageTest, ToDoAddsAnItemAndLeavesTheWindowOpen) {

@@ -58,12 +58,7 @@ class MailWindowsTest : public test::WindowTest {
 
 TEST_F(MailWindowsTest, TheEmailWindowSendsTheMessageOnScreenAndRemembersTheRecipient) {
   PUTINI("Recipient", "Email", "old@to.test", "VXMSG.INI");
-  ui_.Start([] {
-    ML = MSGLINK_RECORD{};
-    ML.Title = "Call Anna";
-    ML.Message = "About the budget\r\n.\r\nsee you";
-    GenerateEmail();
-  });
+  ui_.Start([] { GenerateEmail({"Call Anna", "About the budget\r\n.\r\nsee you", ""}); });
   DriverWindow w = ui_.WaitWindow("Email Message");
   EXPECT_EQ(w.Control("Recipient's E-mail address:").Value(), "old@to.test");
   EXPECT_EQ(w.Control("Subject:").Value(), "Call Anna");
@@ -88,10 +83,7 @@ TEST_F(MailWindowsTest, TheEmailWindowSendsTheMessageOnScreenAndRemembersTheReci
 
 TEST_F(MailWindowsTest, AFailedEmailSaysWhyAndStillKeepsTheRecipient) {
   EMAIL_HOST = test::ClosedPortHost();
-  ui_.Start([] {
-    ML = MSGLINK_RECORD{};
-    GenerateEmail();
-  });
+  ui_.Start([] { GenerateEmail({}); });
   DriverWindow w = ui_.WaitWindow("Email Message");
   w.Control("Recipient's E-mail address:").Type("bob@to.test");
   w.Control("Recipient's Name:").Type("Bob");
@@ -124,11 +116,7 @@ TEST_F(MailWindowsTest, TheEmailWindowWithoutMailSettingsSaysWhereToSetThemAndKe
     SCOPED_TRACE(c.missing);
     EMAIL_HOST = c.host;
     EMAIL_SENDER = c.sender;
-    ui_.Start([] {
-      ML = MSGLINK_RECORD{};
-      ML.Title = "Call Anna";
-      GenerateEmail();
-    });
+    ui_.Start([] { GenerateEmail({"Call Anna", "", ""}); });
     DriverWindow w = ui_.WaitWindow("Email Message");
     w.Control("Recipient's E-mail address:").Type("bob@to.test");
     w.Control("Recipient's Name:").Type("Bob");
@@ -157,10 +145,7 @@ TEST_F(MailWindowsTest, TheEmailWindowWithoutMailSettingsSaysWhereToSetThemAndKe
   EXPECT_EQ(mails[2].Header("to"), "Bob <bob@to.test>");
 
   // Without a recipient there is nothing to send to: the form asks for one.
-  ui_.Start([] {
-    ML = MSGLINK_RECORD{};
-    GenerateEmail();
-  });
+  ui_.Start([] { GenerateEmail({}); });
   DriverWindow w = ui_.WaitWindow("Email Message");
   w.Control("Recipient's E-mail address:").Type("");
   w.Control("&OK").Press();
@@ -176,10 +161,7 @@ TEST_F(MailWindowsTest, TheEmailWindowWithoutMailSettingsSaysWhereToSetThemAndKe
 TEST_F(MailWindowsTest, TheEmailWindowShowsTheCrossHairWhileItSends) {
   std::optional<test::SilentServer> silent(std::in_place);
   EMAIL_HOST = silent->host();
-  ui_.Start([] {
-    ML = MSGLINK_RECORD{};
-    GenerateEmail();
-  });
+  ui_.Start([] { GenerateEmail({}); });
   DriverWindow w = ui_.WaitWindow("Email Message");
   EXPECT_EQ(w.Get(Prop::Cursor), "");
   w.Control("Recipient's E-mail address:").Type("bob@to.test");

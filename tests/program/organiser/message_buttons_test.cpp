@@ -10,7 +10,6 @@
 
 #include "datadll/dictionary/dictionary_keys.h"
 #include "datadll/dictionary/globals.h"
-#include "datadll/dictionary/message_tables.h"
 #include "datadll/dictionary/schedule_table.h"
 #include "datadll/dictionary/table_managers.h"
 #include "datadll/dictionary/todo_tables.h"
@@ -59,10 +58,7 @@ TEST_F(MessageButtonsTest, SnoozeWhileATaskRunsLeavesTheTaskItsBufferAndRecord) 
   SCH.ID = 1;
   ASSERT_EQ(ACCESS_SCHEDULE->Fetch(SCH_KEYID), 0);  // the task being run
 
-  ML = MSGLINK_RECORD{};
-  ML.Title = "Call Anna";
-  ML.Message = "About the budget";
-  SnoozeMessage();
+  SnoozeMessage({"Call Anna", "About the budget", ""});
 
   EXPECT_EQ(SCH.ID, 1);
   EXPECT_EQ(SCH.Description, "Backup");
@@ -89,12 +85,7 @@ class AddMessageToToDoTest : public test::WindowTest {
     // A fresh driver for each run; the old one goes first, as it takes its front end along.
     driver_.reset();
     driver_ = std::make_unique<TestDriver>();
-    driver_->Start([title] {
-      ML = MSGLINK_RECORD{};
-      ML.Title = title;
-      ML.Message = "About the budget";
-      AddMessageToToDo();
-    });
+    driver_->Start([title] { AddMessageToToDo({title, "About the budget", ""}); });
     const SeenRequest box = driver_->WaitMessage(BUTTON_OK);
     driver_->Finish();
     return box;

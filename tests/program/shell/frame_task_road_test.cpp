@@ -34,6 +34,24 @@ class FrameTaskRoadTest : public test::DueTaskTest {
       manager.Run();
     });
   }
+
+  // Task 1 falls due first and shows a box; task 2 runs "two" a minute later. One tick shows
+  // the box, the next, while it waits to be read, runs task 2. Answers the box, shown aside.
+  SeenRequest BoxThatLeavesTheTickGoing() {
+    AddTask(2, "Run Program", kDay, kNoon).Command = "two";
+    TestDriver ui;
+    StartMain(ui);
+    auto main = ui.WaitWindow("Main");
+    main.Post(EVENT_User);
+    ui.WaitUntil([&] { return !ui.Messages().empty(); }, "the box");
+    main.Post(EVENT_User);
+    EXPECT_EQ(Programs(), std::vector<std::string>{"two"});
+    const SeenRequest box = ui.WaitMessage(BUTTON_OK);
+    EXPECT_NE(box.thread, main.Thread());
+    main.Close();
+    ui.Finish();
+    return box;
+  }
 };
 
 // A task list that counts the refresh requests it receives.
@@ -83,20 +101,8 @@ TEST_F(FrameTaskRoadTest, DueMessageTaskOpensItsWindowAndRefreshesTheList) {
 // task behind it.
 TEST_F(FrameTaskRoadTest, BoxOfARunNotStoredLeavesTheTickGoing) {
   AddTask(1, "Run Program", kDay, kNoon - 6000).Command = "one";
-  AddTask(2, "Run Program", kDay, kNoon).Command = "two";
   table.fail_ids = {1};
-  TestDriver ui;
-  StartMain(ui);
-  auto main = ui.WaitWindow("Main");
-  main.Post(EVENT_User);
-  ui.WaitUntil([&] { return !ui.Messages().empty(); }, "the box");
-  main.Post(EVENT_User);
-  EXPECT_EQ(Programs(), std::vector<std::string>{"two"});
-  const SeenRequest box = ui.WaitMessage(BUTTON_OK);
-  EXPECT_EQ(box.caption, "Task Not Started");
-  EXPECT_NE(box.thread, main.Thread());
-  main.Close();
-  ui.Finish();
+  EXPECT_EQ(BoxThatLeavesTheTickGoing().caption, "Task Not Started");
 }
 
 // With sixty message windows open already, a due message shows in a plain box aside: while it
@@ -104,20 +110,9 @@ TEST_F(FrameTaskRoadTest, BoxOfARunNotStoredLeavesTheTickGoing) {
 TEST_F(FrameTaskRoadTest, APlainMessageBoxLeavesTheTickGoing) {
   THREADCOUNT = 60;
   AddTask(1, "Display Message", kDay, kNoon - 6000).Message = "First";
-  AddTask(2, "Run Program", kDay, kNoon).Command = "two";
-  TestDriver ui;
-  StartMain(ui);
-  auto main = ui.WaitWindow("Main");
-  main.Post(EVENT_User);
-  ui.WaitUntil([&] { return !ui.Messages().empty(); }, "the box");
-  main.Post(EVENT_User);
-  EXPECT_EQ(Programs(), std::vector<std::string>{"two"});
-  const SeenRequest box = ui.WaitMessage(BUTTON_OK);
+  const SeenRequest box = BoxThatLeavesTheTickGoing();
   EXPECT_EQ(box.caption, "Task 1");
   EXPECT_EQ(box.text, "First");
-  EXPECT_NE(box.thread, main.Thread());
-  main.Close();
-  ui.Finish();
   THREADCOUNT = 0;
 }
 

@@ -315,18 +315,12 @@ TEST_F(MainFrameTest, TheTitleShowsUnlockedUntilTheFrameIsIconised) {
   EXPECT_EQ(unlocked, 0);
 }
 
-TEST_F(MainFrameTest, MenuItemsOfWindowsNotBuiltAreGreyAndRegisteredOnesStartOnTheirOwnThread) {
+// An item greyed by its row stays greyed; the others start their windows on a thread each.
+TEST_F(MainFrameTest, MenuItemsStartTheirWindowsOnTheirOwnThread) {
   std::atomic<long> started_on{0};
   RegisterMainProcedure("BrowseToDoList", [&] { started_on = THREAD(); });
-  // Another test may have registered every window: these stand for windows not built.
-  RegisterMainProcedure("BrowseSchedule", {});
-  RegisterMainProcedure("Setup", {});
-  RegisterMainProcedure("UpdateSchedule", {});
   DriverWindow frame = StartMain();
-  EXPECT_TRUE(frame.Control("&Scheduled Tasks").Disabled());
-  EXPECT_TRUE(frame.Control("&Options").Disabled());
   EXPECT_TRUE(frame.Control("&Users").Disabled());
-  EXPECT_TRUE(frame.Control("Program Wizard").Disabled());
   EXPECT_FALSE(frame.Control("&To Do Items").Disabled());
   EXPECT_FALSE(frame.Control("E&xit").Disabled());
   frame.Pick({"&Lists", "&To Do Items"});

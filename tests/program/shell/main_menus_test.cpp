@@ -1,5 +1,5 @@
-// Main's command table: every procedure it names is registered or knowingly not written yet,
-// and the rows that press other rows or name tray items hang together.
+// Main's command table: every procedure it names is registered, and the rows that press other
+// rows or name tray items hang together.
 #include "program/shell/main_menus.h"
 
 #include <gtest/gtest.h>
@@ -22,27 +22,17 @@ bool Contains(const auto& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-TEST(MainMenus, EveryProcedureMainNamesIsRegisteredOrListedAsNotWrittenYet) {
+// An item whose name is not registered would do nothing when chosen: a misspelt name fails here.
+TEST(MainMenus, EveryProcedureMainNamesIsRegistered) {
   const std::vector<std::string_view> named = MainCommandProcedures();
   std::vector<std::string_view> registered_before;
   for (std::string_view name : named) {
     if (MainProcedure(name)) registered_before.push_back(name);
+    RegisterMainProcedure(name, {});  // only the program's own registration counts
   }
   RegisterProgramWindows();
-  const auto not_written = WindowsNotYetWritten();
-
   for (std::string_view name : named) {
-    const bool registered = static_cast<bool>(MainProcedure(name));
-    const bool listed = Contains(not_written, name);
-    EXPECT_TRUE(registered || listed)
-        << name << " is neither registered nor listed as not written yet";
-    EXPECT_FALSE(registered && listed)
-        << name << " is registered: take it off the list of windows not written yet";
-  }
-  // A name on the list that Main does not use is a misspelling of one it does.
-  for (std::string_view name : not_written) {
-    EXPECT_TRUE(Contains(named, name))
-        << name << " is listed as not written yet but Main never names it";
+    EXPECT_TRUE(static_cast<bool>(MainProcedure(name))) << name << " is never registered";
   }
 
   for (std::string_view name : named) {

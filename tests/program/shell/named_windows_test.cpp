@@ -86,11 +86,8 @@ TEST(NamedWindows, EveryNameTheProgramLooksUpIsRegisteredByTheProgram) {
   // area above it, and Main's start-up list).
   ASSERT_TRUE(names.contains("SelectCategories")) << "the scan found no lookups";
   ASSERT_TRUE(names.contains("BrowseClipboard")) << "the scan missed Main's start-up windows";
-  const auto not_written = WindowsNotYetWritten();
-  for (std::string_view name : MainCommandProcedures()) {
-    if (std::find(not_written.begin(), not_written.end(), name) == not_written.end())
-      names.emplace(std::string(name), "program/shell/main_menus.cpp");
-  }
+  for (std::string_view name : MainCommandProcedures())
+    names.emplace(std::string(name), "program/shell/main_menus.cpp");
 
   // Only the program's own registration counts: whatever another test left is put aside.
   std::map<std::string, std::function<void()>> before;

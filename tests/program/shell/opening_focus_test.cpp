@@ -7,7 +7,6 @@
 #include <string>
 
 #include "datadll/dictionary/globals.h"
-#include "datadll/dictionary/message_tables.h"
 #include "framework/request_globals.h"
 #include "program/admin/admin_windows.h"
 #include "program/admin/load_settings.h"
@@ -72,12 +71,7 @@ TEST_F(OpeningFocusTest, EachWindowOpensWithTheKeysInItsFirstField) {
       {"tabbed task form", task_form(""), "New Task", "&Description:"},
       {"holiday form", insert(UpdateHolidays), "New Holiday", "&Date:"},
       {"category form", insert(UpdateCategories), "New Category", "&Category:"},
-      {"single e-mail",
-       [] {
-         ML = MSGLINK_RECORD{};
-         GenerateEmail();
-       },
-       "Email Message", "Recipient's E-mail address:"},
+      {"single e-mail", [] { GenerateEmail({}); }, "Email Message", "Recipient's E-mail address:"},
       {"password prompt",
        [] {
          SYSLOCK = 1;
