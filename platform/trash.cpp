@@ -1,4 +1,5 @@
 #include "platform/trash.h"
+#include "platform/write_all.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,19 +31,6 @@ std::string Candidate(const fs::path& name, int n) {
   if (n == 1) return name.string();
   const fs::path stem = name.stem(), extension = name.extension();
   return stem.string() + "." + std::to_string(n) + extension.string();
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -101,7 +89,7 @@ std::error_code MoveToTrash(const fs::path& item) {
 
   const std::string contents = "[Trash Info]\nPath=" + PercentEncodePath(original.string()) +
                                "\nDeletionDate=" + DeletionDate() + "\n";
-  const bool written = WriteAll(fd, contents);
+  const bool written = WriteAll(fd, contents) == 0;
   close(fd);
   if (!written) {
     const std::error_code write_error = LastError();

@@ -18,6 +18,7 @@
 
 #include "platform/private_file.h"
 #include "platform/user_folders.h"
+#include "platform/write_all.h"
 #include "runtime/file_stamp.h"
 
 namespace vx {
@@ -316,18 +317,7 @@ bool Write(const std::filesystem::path& path, const IniText& text) {
   const int fd = OpenTemporary(path, temp);
   if (fd < 0) return false;
   bool ok = ::fchmod(fd, mode) == 0;
-  const char* p = all.data();
-  std::size_t left = all.size();
-  while (ok && left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  ok = ok && platform::WriteAll(fd, all) == 0;
   ok = ::fsync(fd) == 0 && ok;
   ok = ::close(fd) == 0 && ok;
   if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;

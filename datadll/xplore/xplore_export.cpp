@@ -13,6 +13,7 @@
 #include "datadll/xplore/xplore_progress.h"
 #include "framework/window_manager.h"
 #include "platform/shell_open.h"
+#include "platform/write_all.h"
 #include "runtime/csv.h"
 #include "runtime/pictures.h"
 #include "runtime/text_functions.h"
@@ -67,17 +68,8 @@ bool XPLORECLASS::WriteExport(const std::string& file, const std::string& conten
   bool ok = fd >= 0;
   int error = ok ? 0 : errno;
   if (ok) {
-    std::size_t done = 0;
-    while (done < contents.size()) {
-      const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        error = errno;
-        ok = false;
-        break;
-      }
-      done += static_cast<std::size_t>(n);
-    }
+    error = platform::WriteAll(fd, contents);
+    ok = error == 0;
     if (ok && fsync(fd) != 0) {
       error = errno;
       ok = false;

@@ -13,6 +13,7 @@
 #include "platform/private_file.h"
 #include "platform/user_file.h"
 #include "platform/user_folders.h"
+#include "platform/write_all.h"
 #include "program/windows/small_dialog.h"
 #include "program/windows/window_procedure_scope.h"
 #include "runtime/csv.h"
@@ -83,19 +84,10 @@ std::string HeaderName(std::string_view name) {
 // error `data` holds exactly what is still to be written, so a retry goes on where it stopped.
 bool WriteOut(int fd, std::string& data, int& error) {
   std::size_t done = 0;
-  bool ok = true;
-  while (done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      ok = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  const int failed = platform::WriteAll(fd, data, &done);
+  if (failed != 0) error = failed;
   data.erase(0, done);
-  return ok;
+  return failed == 0;
 }
 
 void DropExportFile() {
