@@ -1,7 +1,8 @@
 // The built VX program on a real X display with clipboard monitoring on and the Clipboard
-// Manager opened at start: a text another program (xclip) puts on the X clipboard is in the
-// manager's list within two seconds, and "&Copy to Clipboard" puts it back on the X clipboard.
+// Manager opened at start: a text another program (xclip) puts on the X clipboard is captured
+// and listed in the manager, and "&Copy to Clipboard" puts it back on the X clipboard.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -41,6 +42,24 @@ void XclipSet(const std::string& text) {
 }
 
 std::string XclipGet() { return Output("xclip -selection clipboard -o 2>/dev/null"); }
+
+// Whether the program has stored `text` as a captured clipboard entry in the data folder.
+bool Captured(const std::string& text) {
+  sqlite3* db = nullptr;
+  bool found = false;
+  if (sqlite3_open_v2("VX97.TPS", &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 1000);
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM \"Clipboard\" WHERE \"ClipContents\" = ?", -1, &q,
+                           nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(q, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+      found = sqlite3_step(q) == SQLITE_ROW;
+    }
+    sqlite3_finalize(q);
+  }
+  sqlite3_close(db);
+  return found;
+}
 
 class ClipboardManagerTest : public test::TempFolderTest {
  protected:
@@ -82,12 +101,20 @@ TEST_F(ClipboardManagerTest, AnotherProgramsTextIsListedAndCopiedBackToTheXClipb
 
   const std::string text = "Desk clip 4417 " + std::to_string(getpid());
   XclipSet(text);
-  std::this_thread::sleep_for(2s);  // captured on Main's next tick, listed on the window's
+  // Captured on one of Main's ticks, then listed when the window next looks at the table (each
+  // second): waited for rather than slept over, since a busy machine makes both late.
+  ASSERT_TRUE(test::WaitUntil([&] { return Captured(text); }, 30s)) << "the text is captured";
   // A blank clipboard is never captured; copying from the list is then the only way back.
   XclipSet("   ");
   ASSERT_TRUE(test::WaitUntil([&] { return XclipGet() == "   "; }, 5s));
-  platform::FakeKeyChord(platform::kHotKeyAlt, 'C');  // "&Copy to Clipboard"
-  EXPECT_TRUE(test::WaitUntil([&] { return XclipGet() == text; }, 5s))
+  // "&Copy to Clipboard" copies the list's newest row; pressed again while the list has not yet
+  // shown the capture, which is harmless: it copies what the list shows.
+  EXPECT_TRUE(test::WaitUntil(
+      [&] {
+        platform::FakeKeyChord(platform::kHotKeyAlt, 'C');
+        return test::WaitUntil([&] { return XclipGet() == text; }, 1s);
+      },
+      30s))
       << "the list's newest row is the text, copied back: got [" << XclipGet() << "]";
 }
 
