@@ -6,11 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <span>
+#include <sstream>
 #include <string>
 
 #include "platform/trimmed.h"
+#include "platform/user_file.h"
 #include "runtime/text_functions.h"
 
 namespace vx::report {
@@ -39,11 +40,17 @@ std::string Getenv(const char* name) {
   return value ? value : "";
 }
 
-// The paper a papersize file names: its first line that is neither blank nor a comment.
+// The paper a papersize file names: its first line that is neither blank nor a comment. The
+// file is read only when it is a regular file of a papersize file's size: a name pointing at a
+// folder, a pipe (which would block the printing thread) or a device names no paper.
 std::string NameInFile(const std::string& file) {
-  std::ifstream in(file);
+  constexpr std::uint64_t kLargestPapersizeFile = 64 * 1024;
+  platform::UserFile in = platform::UserFile::Open(file, kLargestPapersizeFile);
+  std::string text;
+  if (!in.ok() || !in.ReadAll(text)) return {};
+  std::istringstream lines(text);
   std::string line;
-  while (std::getline(in, line)) {
+  while (std::getline(lines, line)) {
     const std::string name(Trimmed(line));
     if (!name.empty() && name.front() != '#') return name;
   }

@@ -5,6 +5,7 @@
 #include "runtime/report/paper.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,29 @@ TEST_F(SystemPaperTest, EachSettingIsReadWhereTheDesktopKeepsIt) {
                                            {"PAPERCONF", system_file.string()}});
     const test::ScopedEnvironment chosen(c.environment);
     EXPECT_EQ(SystemPaper().name, c.paper);
+  }
+}
+
+// A papersize file that is not one (a folder, a pipe nobody writes to, an endless device, a
+// file far too large) names no paper: it is passed over at once, never read without end.
+TEST(SystemPaperFiles, ANameThatIsNoPapersizeFileIsPassedOver) {
+  const test::TempFolder folder;
+  const std::filesystem::path home = folder.path();
+  std::filesystem::create_directories(home / "config");
+  std::filesystem::create_directories(home / "a folder");
+  ASSERT_EQ(::mkfifo((home / "a pipe").c_str(), 0600), 0);
+  {
+    std::ofstream huge(home / "huge");
+    huge << "a4\n" << std::string(1 << 20, '#');
+  }
+  for (const std::string name : {"a folder", "a pipe", "/dev/zero", "huge"}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path path = name.front() == '/' ? name : (home / name).string();
+    const test::ScopedEnvironment settings({{"PAPERSIZE", std::nullopt},
+                                            {"LC_ALL", "C"},
+                                            {"XDG_CONFIG_HOME", (home / "config").string()},
+                                            {"PAPERCONF", path.string()}});
+    EXPECT_EQ(SystemPaper().name, "Letter");
   }
 }
 
