@@ -12,7 +12,7 @@
 #include "platform/x11_fake_keys.h"
 #include "support/temp_folder.h"
 #include "tests/desktop/due_message_task.h"
-#include "tests/desktop/x_server.h"
+#include "tests/desktop/openbox_session.h"
 #include "tests/desktop/x_windows.h"
 // After gtest: Xlib's macros None and Bool would break its headers.
 #include <X11/Xatom.h>
@@ -28,48 +28,9 @@ constexpr const char* kList = "Scheduled Tasks";
 constexpr const char* kReminder = "Stretch your legs 5120";
 constexpr const char* kEditor = "Letter being typed";
 
-class MessageBesideTypingTest : public test::TempFolderTest {
+class MessageBesideTypingTest : public test::OpenboxSessionTest {
  protected:
-  void SetUp() override {
-    test::TempFolderTest::SetUp();
-    program_ = test::BuiltProgram();
-    if (!std::filesystem::exists(program_)) GTEST_SKIP() << "VX is not built beside the tests";
-    if (!std::filesystem::exists("/usr/bin/openbox")) GTEST_SKIP() << "openbox is not installed";
-    ASSERT_FALSE(server_.name().empty()) << "Xvfb starts";
-    display_ = XOpenDisplay(server_.name().c_str());
-    ASSERT_NE(display_, nullptr);
-    window_manager_ = test::StartWithoutSessionBus("/usr/bin/openbox", {}, Environment());
-    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-    ASSERT_TRUE(test::WaitUntil([&] { return !Longs(Root(), check, XA_WINDOW).empty(); }, 20s))
-        << "openbox runs";
-  }
-  void TearDown() override {
-    int status = 0;
-    if (vx_ != 0) test::EndWithin(vx_, 30s, status);
-    if (window_manager_ != 0) test::EndWithin(window_manager_, 5s, status);
-    if (display_ != nullptr) XCloseDisplay(display_);
-    test::TempFolderTest::TearDown();
-  }
-
-  std::vector<std::string> Environment() const { return {"DISPLAY=" + server_.name()}; }
-  ::Window Root() const { return DefaultRootWindow(display_); }
   bool Shown(const char* title) { return test::FindWindowTitled(display_, Root(), title, true); }
-
-  std::vector<unsigned long> Longs(::Window window, Atom property, Atom type) {
-    Atom actual = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    if (XGetWindowProperty(display_, window, property, 0, 256, False, type, &actual, &format,
-                           &items, &after, &data) == Success &&
-        format == 32) {
-      const auto* longs = reinterpret_cast<const unsigned long*>(data);
-      values.assign(longs, longs + items);
-    }
-    if (data) XFree(data);
-    return values;
-  }
 
   // Where a window stands in the window manager's stacking order (higher: nearer the top); -1
   // when it is not listed.
@@ -93,11 +54,6 @@ class MessageBesideTypingTest : public test::TempFolderTest {
     }
     return text;
   }
-
-  test::XServer server_;
-  std::filesystem::path program_;
-  Display* display_ = nullptr;
-  pid_t window_manager_ = 0, vx_ = 0;
 };
 
 TEST_F(MessageBesideTypingTest, AReminderShowsOnTopAndLeavesTheTypingWhereItGoes) {

@@ -19,7 +19,7 @@
 #include "datadll/dictionary/vx_files.h"
 #include "support/temp_folder.h"
 #include "tests/desktop/due_message_task.h"
-#include "tests/desktop/x_server.h"
+#include "tests/desktop/openbox_session.h"
 #include "tests/desktop/x_windows.h"
 // After gtest: Xlib's macros None and Bool would break its headers.
 #include <X11/Xatom.h>
@@ -29,31 +29,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class StartProgramWindowModeTest : public test::TempFolderTest {
+class StartProgramWindowModeTest : public test::OpenboxSessionTest {
  protected:
-  void SetUp() override {
-    test::TempFolderTest::SetUp();
-    program_ = test::BuiltProgram();
-    if (!std::filesystem::exists(program_)) GTEST_SKIP() << "VX is not built beside the tests";
-    ASSERT_FALSE(server_.name().empty()) << "Xvfb starts";
-    display_ = XOpenDisplay(server_.name().c_str());
-    ASSERT_NE(display_, nullptr);
-    window_manager_ = test::StartWithoutSessionBus("/usr/bin/openbox", {}, Environment());
-    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-    ASSERT_TRUE(test::WaitUntil(
-        [&] { return !Longs(DefaultRootWindow(display_), check, XA_WINDOW).empty(); }, 20s))
-        << "openbox runs";
-  }
-  void TearDown() override {
-    int status = 0;
-    if (vx_ != 0) test::EndWithin(vx_, 30s, status);
-    test::EndProcessesIn(root());  // the programs the script started run in the data folder
-    if (window_manager_ != 0) test::EndWithin(window_manager_, 5s, status);
-    if (display_ != nullptr) XCloseDisplay(display_);
-    test::TempFolderTest::TearDown();
-  }
-
-  std::vector<std::string> Environment() const { return {"DISPLAY=" + server_.name()}; }
+  // The programs the script started run in the data folder.
+  void EndTestsOwnPrograms() override { test::EndProcessesIn(root()); }
 
   // A "Start Program" step of task 1 with these option characters.
   static void AddStartStep(std::int32_t sequence, const std::string& command, const char* options) {
@@ -64,26 +43,6 @@ class StartProgramWindowModeTest : public test::TempFolderTest {
     SCR.Command = command;
     SCR.DDEApplicationName = options;
     ASSERT_EQ(ACCESS_SCRIPTING->Insert(), 0);
-  }
-
-  std::vector<unsigned long> Longs(::Window window, Atom property, Atom type) {
-    Atom actual = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    auto* previous = XSetErrorHandler(test::IgnoreXError);  // the window may be gone
-    if (window != 0 &&
-        XGetWindowProperty(display_, window, property, 0, 64, False, type, &actual, &format, &items,
-                           &after, &data) == Success &&
-        format == 32) {
-      const auto* longs = reinterpret_cast<const unsigned long*>(data);
-      values.assign(longs, longs + items);
-    }
-    if (data) XFree(data);
-    XSync(display_, False);
-    XSetErrorHandler(previous);
-    return values;
   }
 
   bool Maximised(const std::string& title) {
@@ -104,11 +63,6 @@ class StartProgramWindowModeTest : public test::TempFolderTest {
     constexpr unsigned long kIconic = 3;
     return w != 0 && !state.empty() && state[0] == kIconic;
   }
-
-  test::XServer server_;
-  std::filesystem::path program_;
-  Display* display_ = nullptr;
-  pid_t window_manager_ = 0, vx_ = 0;
 };
 
 TEST_F(StartProgramWindowModeTest, AScriptsProgramStartsMaximisedMinimisedOrHiddenAsItsStepSays) {
