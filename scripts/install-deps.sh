@@ -7,7 +7,7 @@ packages=(
   # The linker that lays the one-second tick's functions out together (cmake/VxTarget.cmake).
   lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsqlite3-dev qt6-base-dev libcurl4-openssl-dev libx11-dev libxtst-dev
+  libsqlite3-dev qt6-base-dev libcurl4-openssl-dev libx11-dev libxtst-dev libfontconfig-dev
   xvfb xauth openbox trayer xdg-utils desktop-file-utils xclip
   # a real X program that names its process on its window, for the window-mode tests
   xterm

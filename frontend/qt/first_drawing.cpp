@@ -1,21 +1,60 @@
 #include "frontend/qt/first_drawing.h"
 
+#include <fontconfig/fontconfig.h>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QImageReader>
 #include <QString>
 
 #include "frontend/qt/named_icons.h"
 
 namespace vx::qt {
+namespace {
 
-void PrepareFirstDrawing() {
-  // Measuring a text reads the font configuration and opens the face behind the font.
+// The first icon the frame asks for by name, and a picture of the program's own read the way
+// every one of them is.
+constexpr std::string_view kFirstIcon = "EXIT.ICO";
+constexpr auto kOwnPicture = ":/vx/icons/16/vx-tray.png";
+
+void Join(std::thread& thread) {
+  if (thread.joinable()) thread.join();
+}
+
+}  // namespace
+
+// Qt asks fontconfig for its configuration when it first needs a font, and fontconfig reads it
+// only once for the process: a configuration read here is the one Qt then finds.
+FirstDrawing::FirstDrawing() : fonts_([] { FcInit(); }) {}
+
+void FirstDrawing::Wait() {
+  Join(fonts_);
+  Join(icons_);
+}
+
+// Only what is safe away from the GUI thread is done there: a picture read into an image
+// (which loads the picture readers), and a theme icon found but not drawn (which reads the
+// theme's index and folders). The theme's name is settled here first, on the GUI thread, so
+// that the front end may ask for it meanwhile.
+void FirstDrawing::LookThroughIconTheme() {
+  (void)QIcon::themeName();
+  icons_ = std::thread([] {
+    (void)QImageReader(QString::fromLatin1(kOwnPicture)).read();
+    if (const IconPicture* picture = FindIconPicture(kFirstIcon);
+        picture && !picture->theme.empty())
+      (void)QIcon::fromTheme(
+          QString::fromUtf8(picture->theme.data(), static_cast<qsizetype>(picture->theme.size())));
+  });
+}
+
+void FirstDrawing::Prepare() {
+  Join(fonts_);
+  // Measuring a text opens the face behind the application font.
   const QFontMetrics metrics(QApplication::font());
   (void)metrics.horizontalAdvance(QStringLiteral("Varnodex 0123456789"));
-  // The first icon asked for by name looks through the theme's folders; its picture is read
-  // at the size of a toolbar's.
-  (void)NamedIcon("EXIT.ICO").pixmap(24);
+  Join(icons_);
+  // The first icon's picture at the size of a toolbar's.
+  (void)NamedIcon(kFirstIcon).pixmap(24);
 }
 
 }  // namespace vx::qt

@@ -1,18 +1,41 @@
-// Readies what drawing the program's first window will need, on the GUI thread, before that
-// window is asked for.
+// Readies what drawing the program's first window will need, beside the work that must come
+// before it, so that the frame is built and shown that much sooner.
 //
-// From the moment the Qt loop runs until the program's first window arrives, the GUI thread has
-// nothing to do: the program is finding its data folder and opening its tables. The first
-// window's text and icons would then each wait for a set-up Qt does once, on first use: reading
-// the font configuration and opening the font, and looking through the icon theme's folders.
-// Done in that idle time instead, the frame is built and shown that much sooner. Each is done
-// only as far as the first use would have; nothing is drawn.
+// The first window's text and icons would each wait for a set-up done once, on first use:
+// reading the font configuration (every file of it, and the cache of every font folder), and
+// looking through the icon theme (whose index may name hundreds of folders) with the picture
+// readers loaded. Each is done aside on a thread of its own instead: the font configuration
+// from the start, while Qt connects to the display and builds its application; the icon theme
+// once that application exists, while the GUI thread makes the front end and opens the font. The
+// GUI thread waits for both before the program's first window is built. Each is done only as far as
+// the first use would have; nothing is drawn.
 #pragma once
+
+#include <thread>
 
 namespace vx::qt {
 
-// Loads the application font and the icon theme. Call on the GUI thread, once the
-// QApplication exists.
-void PrepareFirstDrawing();
+class FirstDrawing {
+ public:
+  // Starts reading the font configuration; needs no application.
+  FirstDrawing();
+  ~FirstDrawing() { Wait(); }
+  FirstDrawing(const FirstDrawing&) = delete;
+  FirstDrawing& operator=(const FirstDrawing&) = delete;
+
+  // Starts looking through the icon theme. Call on the GUI thread once the QApplication exists;
+  // until Prepare has returned, the GUI thread may read the program's own pictures but look up
+  // no icon in the theme.
+  void LookThroughIconTheme();
+  // On the GUI thread, on the loop's first turn, before the first window is built: opens the
+  // application font and waits for the rest.
+  void Prepare();
+  // Waits for whatever was started; call before the QApplication goes.
+  void Wait();
+
+ private:
+  std::thread fonts_;
+  std::thread icons_;
+};
 
 }  // namespace vx::qt

@@ -113,11 +113,22 @@ QWidget* QtFrontEnd::OwnerOf(long thread, int window) const {
   return active && active != Window(window) ? active : nullptr;
 }
 
-bool QtFrontEnd::FrameOnItsWay() const {
+const QtWindow* QtFrontEnd::FrameOnItsWay() const {
   for (const auto& [id, w] : windows_) {
-    if (w && w->IsFrame() && w->WaitsToAppear()) return true;
+    if (w && w->IsFrame() && w->WaitsToAppear()) return w.data();
   }
-  return false;
+  return nullptr;
+}
+
+bool QtFrontEnd::WaitsForFrame(const ModelMessage& m) const {
+  const QtWindow* frame = FrameOnItsWay();
+  return frame && (m.thread != frame->Thread() || m.kind == ModelMessage::Kind::TrayChanged);
+}
+
+void QtFrontEnd::ApplyHeldBack() {
+  std::vector<ModelMessage> held;
+  held.swap(held_back_);
+  for (const ModelMessage& m : held) Apply(m);
 }
 
 void QtFrontEnd::AppearAfterFrame() {
@@ -129,6 +140,12 @@ void QtFrontEnd::AppearAfterFrame() {
 }
 
 void QtFrontEnd::Apply(const ModelMessage& m) {
+  // What waited for the frame comes before anything later.
+  if (!held_back_.empty() && !FrameOnItsWay()) ApplyHeldBack();
+  if (WaitsForFrame(m)) {
+    held_back_.push_back(m);
+    return;
+  }
   using Kind = ModelMessage::Kind;
   QtWindow* window = Window(m.window);
   switch (m.kind) {
@@ -137,12 +154,15 @@ void QtFrontEnd::Apply(const ModelMessage& m) {
       auto* w = new QtWindow(m.thread, m.window,
                              m.snapshot ? m.snapshot->props : std::map<Prop, std::string>{});
       windows_[m.window] = w;
-      // The windows that waited appear on the next turn of the loop, after the frame's own
-      // requests have gone to the display.
+      // What waited for the frame is applied, and the windows that waited appear, on the next
+      // turn of the loop, after the frame's own requests have gone to the display.
       connect(
           w, &QtWindow::Appeared, this,
           [this, id = m.window] {
-            if (QtWindow* shown = Window(id); shown && shown->IsFrame()) AppearAfterFrame();
+            if (QtWindow* shown = Window(id); shown && shown->IsFrame()) {
+              ApplyHeldBack();
+              AppearAfterFrame();
+            }
           },
           Qt::QueuedConnection);
       open_by_thread_[m.thread].push_back(m.window);
@@ -218,6 +238,18 @@ void QtFrontEnd::Apply(const ModelMessage& m) {
     case Kind::TrayChanged:
       ApplyTray(m);
       break;
+  }
+  // The frame went without appearing (closed before it stood): what waited for it comes on the
+  // loop's next turn (unless a message comes first and takes it along), and the windows that
+  // waited appear.
+  if ((!held_back_.empty() || !after_frame_.empty()) && !FrameOnItsWay()) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          ApplyHeldBack();
+          AppearAfterFrame();
+        },
+        Qt::QueuedConnection);
   }
 }
 

@@ -59,8 +59,14 @@ class QtFrontEnd final : public QObject, public FrontEnd {
   void Forget(const std::shared_ptr<Request>& request);
   void UpdateModality(long thread);
   QWidget* OwnerOf(long thread, int window) const;
-  // Whether the main frame has been shown by the program but is not on the screen yet.
-  bool FrameOnItsWay() const;
+  // The main frame when the program has shown it but it is not on the screen yet, else nullptr.
+  const QtWindow* FrameOnItsWay() const;
+  // Whether `m` waits until the frame is on the screen: while the frame is on its way, only its
+  // own thread's messages about its windows go ahead. Building another thread's window (the
+  // task list the program opens at start) or a tray icon would otherwise hold the frame back.
+  bool WaitsForFrame(const ModelMessage& m) const;
+  // Applies the messages that waited for the frame, in the order they came.
+  void ApplyHeldBack();
   // Shows the windows that waited for the frame (after_frame_).
   void AppearAfterFrame();
   void WatchForTrayHost();
@@ -71,6 +77,7 @@ class QtFrontEnd final : public QObject, public FrontEnd {
   // Windows of other threads ready to appear while the frame was on its way: they appear over it
   // once it stands, rather than before it, on their own.
   std::vector<int> after_frame_;
+  std::vector<ModelMessage> held_back_;
   std::map<int, TrayEntry> trays_;
   // Hears tray hosts start, from the first icon that found none on.
   std::unique_ptr<platform::TrayHostWatch> tray_host_watch_;

@@ -7,12 +7,15 @@
 #include <QTimer>
 
 #include <atomic>
+#include <clocale>
 #include <cstdio>
 #include <exception>
+#include <mutex>
 #include <thread>
 
 #include "frontend/qt/display_probe.h"
 #include "frontend/qt/first_drawing.h"
+#include "frontend/qt/front_end_latch.h"
 #include "frontend/qt/headless_front_end.h"
 #include "frontend/qt/page_painter.h"
 #include "frontend/qt/qt_front_end.h"
@@ -55,6 +58,10 @@ int RunHeadless(const std::function<void()>& main_procedure, HeadlessNote note) 
 struct QtRun {
   std::thread runtime;
   std::atomic<bool> ended{false};
+  // The application once it exists (guarded by `app_mutex`, as `ended` is set): the program's
+  // end quits its loop, or keeps it from starting when the program ended before it could.
+  std::mutex app_mutex;
+  QApplication* app = nullptr;
   std::exception_ptr failure;
   QtFrontEnd* front_end = nullptr;
   HeadlessNote headless_note;
@@ -125,11 +132,41 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   }
 }
 
+// Starts the program on its runtime thread. Its end quits the application's loop, once there
+// is one.
+void StartProgram(QtRun& run, const std::function<void()>& main_procedure) {
+  run.runtime = std::thread([&run, main_procedure] {
+    try {
+      RunProgram(main_procedure);
+    } catch (...) {
+      run.failure = std::current_exception();
+    }
+    std::lock_guard lock(run.app_mutex);
+    run.ended = true;
+    if (run.app) {
+      QMetaObject::invokeMethod(
+          run.app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    }
+  });
+}
+
 }  // namespace
 
 int RunWithQt(int argc, char** argv, std::function<void()> main_procedure,
               HeadlessNote headless_note) {
   if (!DisplayAvailable()) return RunHeadless(main_procedure, std::move(headless_note));
+
+  FirstDrawing first_drawing;
+  // The program starts at once, while Qt connects to the display and builds its application
+  // here: it finds its data folder and opens its database meanwhile, and its first word to the
+  // front end waits in the latch until the front end exists. The locale the application would
+  // set is set first, so that the program runs in the same one throughout.
+  std::setlocale(LC_ALL, "");
+  QtRun run;
+  run.headless_note = std::move(headless_note);
+  FrontEndLatch latch;
+  SetFrontEnd(&latch);
+  StartProgram(run, main_procedure);
 
   QApplication app(argc, argv);
   // The windows belong to the menu entry varnodex.desktop, whose StartupWMClass names the class
@@ -145,15 +182,13 @@ int RunWithQt(int argc, char** argv, std::function<void()> main_procedure,
   // Qt's handler for a broken X connection ends the process from whichever thread met it; the
   // program's own lets that thread go on (the GUI thread's loss is taken by EndAfterDisplayLoss).
   platform::SurviveConnectionLoss(nullptr);
+  first_drawing.LookThroughIconTheme();
   auto front_end = std::make_unique<QtFrontEnd>();
-  SetFrontEnd(front_end.get());
   // Reports measure their texts as the printer and the preview will draw them.
   static const QtTextMeasure report_text_measure;
   report::SetTextMeasure(&report_text_measure);
 
-  QtRun run;
   run.front_end = front_end.get();
-  run.headless_note = std::move(headless_note);
   static thread_local DisplayLossGuard display_loss;
   gGuiThread = std::this_thread::get_id();
   gWatchedRun = &run;
@@ -169,19 +204,18 @@ int RunWithQt(int argc, char** argv, std::function<void()> main_procedure,
     if (!run.ended) platform::SessionEnd();
   });
 
-  // The loop's first turn, while the program opens its tables before its first window.
-  QTimer::singleShot(0, &app, PrepareFirstDrawing);
-  run.runtime = std::thread([&run, &app, main_procedure] {
-    try {
-      RunProgram(main_procedure);
-    } catch (...) {
-      run.failure = std::current_exception();
-    }
-    run.ended = true;
-    QMetaObject::invokeMethod(
-        &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-  });
-  QApplication::exec();
+  // The loop's first turn, before the program's first window is built.
+  QTimer::singleShot(0, &app, [&first_drawing] { first_drawing.Prepare(); });
+  SetFrontEnd(front_end.get());
+  latch.Open(front_end.get());
+  bool ended_already = false;
+  {
+    std::lock_guard lock(run.app_mutex);
+    run.app = &app;
+    ended_already = run.ended;
+  }
+  if (!ended_already) QApplication::exec();
+  first_drawing.Wait();
 
   // The loop can end before the program does (the session ended).
   if (!run.ended) {

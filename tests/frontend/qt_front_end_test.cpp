@@ -413,6 +413,61 @@ TEST(QtFrontEnd, AWindowReadyBeforeTheFrameAppearsOverItOnceItStands) {
   EXPECT_EQ(status, 0);
 }
 
+// A frame that closes before it ever stood: the window another thread had ready for it
+// appears all the same, though the frame's thread then says nothing more.
+std::atomic<bool> gShortFrameSeen{false};
+
+void FrameClosedBeforeItStands() {
+  {
+    Window frame("Short Frame");
+    frame.Set(Prop::Frame, true);
+    frame.Button("&Run");
+    frame.Open();
+    START(EarlyWindow);
+    SleepFor(100ms);  // the other thread opens its window and waits first
+  }
+  while (!gShortFrameSeen) SleepFor(20ms);
+}
+
+TEST(QtFrontEnd, AWindowReadyForAFrameThatClosesBeforeItStandsStillAppears) {
+  REQUIRE_QT_DISPLAY();
+  gShortFrameSeen = false;
+  const int status = RunAsUser(FrameClosedBeforeItStands, [] {
+    EXPECT_NE(WaitShown("Early Window"), nullptr);
+    gShortFrameSeen = true;
+  });
+  EXPECT_EQ(status, 0);
+}
+
+// The program starts while the application is still being made: a question it asks before it
+// has any window waits for the front end, then shows, and the user's answer comes back.
+TEST(QtFrontEnd, AQuestionAskedAsTheProgramStartsIsShownAndAnswered) {
+  REQUIRE_QT_DISPLAY();
+  std::atomic<unsigned> answer{0};
+  const int status = RunAsUser(
+      [&] {
+        answer = MESSAGE("Open the folder?", "First Question", MessageIcon::Question,
+                         BUTTON_YES + BUTTON_NO, BUTTON_YES);
+      },
+      [&] {
+        QString text;
+        WaitFor([&] {
+          if (!QCoreApplication::instance()) return false;
+          OnGui([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            text = box->text();
+            box->button(QMessageBox::No)->click();
+          });
+          return !text.isEmpty();
+        });
+        EXPECT_EQ(text.toStdString(), "Open the folder?");
+        EXPECT_TRUE(WaitFor([&] { return answer == BUTTON_NO; }));
+      });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(answer, BUTTON_NO);
+}
+
 // A list the frame opens without a place of its own (as at start) stands below the frame's menus
 // and toolbar rather than centred over them; one with a place the user left it at keeps it.
 void ListOpenedByTheFrame() {
