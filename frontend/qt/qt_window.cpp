@@ -26,6 +26,7 @@
 #include "frontend/qt/post_input.h"
 #include "frontend/qt/prop_text.h"
 #include "frontend/qt/rich_edit_view.h"
+#include "frontend/qt/send_to_display.h"
 #include "frontend/qt/window_geometry.h"
 #include "frontend/qt/window_keys.h"
 #include "runtime/events.h"
@@ -335,6 +336,8 @@ void QtWindow::Appear() {
     }
   }
   applying_ = false;
+  // The frame is on the screen before the loop goes on to build the windows that waited for it.
+  if (IsFrame()) SendToDisplayNow();
   emit Appeared();  // windows waiting for this one may appear over it now
 }
 
