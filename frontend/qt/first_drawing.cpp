@@ -29,17 +29,18 @@ FirstDrawing::FirstDrawing() : fonts_([] { FcInit(); }) {}
 
 void FirstDrawing::Wait() {
   Join(fonts_);
+  Join(pictures_);
   Join(icons_);
 }
 
-// Only what is safe away from the GUI thread is done there: a picture read into an image
-// (which loads the picture readers), and a theme icon found but not drawn (which reads the
-// theme's index and folders). The theme's name is settled here first, on the GUI thread, so
-// that the front end may ask for it meanwhile.
+// Only what is safe away from the GUI thread is done there, each on a thread of its own: a
+// picture read into an image (which loads the picture readers), and a theme icon found but not
+// drawn (which reads the theme's index and folders). The theme's name is settled here first,
+// on the GUI thread, so that the front end may ask for it meanwhile.
 void FirstDrawing::LookThroughIconTheme() {
   (void)QIcon::themeName();
+  pictures_ = std::thread([] { (void)QImageReader(QString::fromLatin1(kOwnPicture)).read(); });
   icons_ = std::thread([] {
-    (void)QImageReader(QString::fromLatin1(kOwnPicture)).read();
     if (const IconPicture* picture = FindIconPicture(kFirstIcon);
         picture && !picture->theme.empty())
       (void)QIcon::fromTheme(
@@ -52,6 +53,7 @@ void FirstDrawing::Prepare() {
   // Measuring a text opens the face behind the application font.
   const QFontMetrics metrics(QApplication::font());
   (void)metrics.horizontalAdvance(QStringLiteral("Varnodex 0123456789"));
+  Join(pictures_);
   Join(icons_);
   // The first icon's picture at the size of a toolbar's.
   (void)NamedIcon(kFirstIcon).pixmap(24);

@@ -35,6 +35,7 @@ class FirstDrawing {
 
  private:
   std::thread fonts_;
+  std::thread pictures_;
   std::thread icons_;
 };
 
