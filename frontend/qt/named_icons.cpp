@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "frontend/qt/own_picture.h"
+
 namespace vx::qt {
 namespace {
 
@@ -146,16 +148,6 @@ std::string BaseName(std::string_view name) {
     }
   }
   return base;
-}
-
-// The program's own picture in every size it is kept in; Qt scales the nearest one for others.
-QIcon OwnPicture(std::string_view file) {
-  QIcon icon;
-  const QString stem = QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size()));
-  for (int size : {16, 22, 32}) {
-    icon.addFile(QStringLiteral(":/vx/icons/%1/%2.png").arg(size).arg(stem), QSize(size, size));
-  }
-  return icon;
 }
 
 QIcon Resolve(const IconPicture& picture) {
