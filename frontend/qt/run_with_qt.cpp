@@ -9,8 +9,11 @@
 #include <atomic>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "frontend/qt/display_probe.h"
@@ -132,6 +135,19 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   }
 }
 
+// The program's thread moves the process into its data folder while Qt is still connecting to
+// the display and to the session manager, which read the files the environment names for their
+// keys: a name relative to the folder the program started in is made whole first.
+void FixKeyFilesInEnvironment() {
+  for (const char* name : {"XAUTHORITY", "ICEAUTHORITY"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value || value[0] == '/') continue;
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(value, ec);
+    if (!ec) setenv(name, whole.c_str(), 1);
+  }
+}
+
 // Starts the program on its runtime thread. Its end quits the application's loop, once there
 // is one.
 void StartProgram(QtRun& run, const std::function<void()>& main_procedure) {
@@ -156,12 +172,13 @@ int RunWithQt(int argc, char** argv, std::function<void()> main_procedure,
               HeadlessNote headless_note) {
   if (!DisplayAvailable()) return RunHeadless(main_procedure, std::move(headless_note));
 
-  FirstDrawing first_drawing;
   // The program starts at once, while Qt connects to the display and builds its application
   // here: it finds its data folder and opens its database meanwhile, and its first word to the
   // front end waits in the latch until the front end exists. The locale the application would
   // set is set first, so that the program runs in the same one throughout.
   std::setlocale(LC_ALL, "");
+  FixKeyFilesInEnvironment();
+  FirstDrawing first_drawing;  // after the locale and the environment: it reads both
   QtRun run;
   run.headless_note = std::move(headless_note);
   FrontEndLatch latch;
