@@ -23,6 +23,7 @@
 #include "program/windows/format_date.h"
 #include "runtime/dates.h"
 #include "runtime/events.h"
+#include "runtime/storage/table_backend.h"
 #include "runtime/threads.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/list_format.h"
@@ -51,6 +52,7 @@ std::string TaskView::OrderName(int order) const {
 
 void TaskView::Reset(int order) {
   kept_.Forget();
+  paused_.Forget();
   const Range range = RangeOf(order);
   storage::File& file = ACCESS_SCHEDULE->file();
   per_user_ = PerUserTaskState();
@@ -115,6 +117,18 @@ bool TaskView::Keep() {
 bool TaskView::TakeKept() {
   return per_user_ ? user_tasks_.PutBackKept() : kept_.PutBack(ACCESS_SCHEDULE->file());
 }
+
+bool TaskView::Pause() {
+  if (per_user_ || !walking_ || storage::InstalledTableStore() != nullptr) return false;
+  storage::File& file = ACCESS_SCHEDULE->file();
+  paused_.Keep(file);
+  // Put back at once: the walk's query ends, so no read of the file is held meanwhile.
+  storage::FileState state = file.GetState();
+  file.RestoreState(state);
+  return true;
+}
+
+void TaskView::Resume() { paused_.PutBack(ACCESS_SCHEDULE->file()); }
 
 int TaskStatusIcon() {
   const bool completed = SCH.Completed != 0, skipped = SCH.Skipped != 0;
