@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstddef>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 #include "datadll/dictionary/dictionary_keys.h"
@@ -153,15 +154,29 @@ std::vector<std::string> TaskListIcons() {
 }
 
 std::string TaskListFormat(std::string_view format) {
-  std::vector<ListColumn> columns = ParseListFormat(format);
   const std::string picture = DatePicture();  // "@D17"
+  // Each list opening asks again, nearly always with the format and picture of the last one:
+  // that answer is kept rather than taken apart and written again.
+  struct Made {
+    std::string format, picture, answer;
+  };
+  static std::mutex mutex;
+  static Made last;
+  {
+    std::lock_guard lock(mutex);
+    if (last.format == format && last.picture == picture) return last.answer;
+  }
+  std::vector<ListColumn> columns = ParseListFormat(format);
   for (ListColumn& column : columns) {
     if (column.picture.size() < 2 || (column.picture[1] != 'd' && column.picture[1] != 'D'))
       continue;
     const bool blank = column.picture.back() == 'b' || column.picture.back() == 'B';
     column.picture = picture + (blank ? "b" : "");
   }
-  return WriteListFormat(columns);
+  std::string answer = WriteListFormat(columns);
+  std::lock_guard lock(mutex);
+  last = Made{std::string(format), picture, answer};
+  return answer;
 }
 
 void TaskBrowse::SetQueueRecord() {
