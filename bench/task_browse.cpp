@@ -6,9 +6,11 @@
 // events as Main does starts the list on a thread of its own, and the figure runs from that
 // start until the list's thread first waits for events with its window shown (stamped on that
 // thread by the driver's mirror, so that neither starting a run of the driver nor waking the
-// benchmark's thread is counted: the program does neither). Beside it plain SQLite reads the
-// same day's rows, every column decoded, and formats the texts the list shows for each (date,
-// time, last run date and time), which the list's figure includes too.
+// benchmark's thread is counted: the program does neither). A day longer than the list's first
+// page (a million tasks: about 270 a day) stands with that page, and the rest follows after the
+// figure. Beside it plain SQLite reads the same rows (the day's, up to a page), every column
+// decoded, and formats the texts the list shows for each (date, time, last run date and time),
+// which the list's figure includes too. rows: the list's rows once filled.
 // Aim: the first page under 50 ms at 100,000 tasks.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -26,6 +28,7 @@
 #include "bench/twin.h"
 #include "datadll/dictionary/globals.h"
 #include "datadll/dictionary/schedule_table.h"
+#include "program/schedule/task_list_window.h"
 #include "program/schedule/task_windows.h"
 #include "program/shell/frame_files.h"
 #include "runtime/dates.h"
@@ -147,7 +150,8 @@ void BM_TaskBrowseFirstPage(benchmark::State& state) {
   FULLSCHEDULE = 0;
   bench::PlainFirstRow plain(
       folder.twin, bench::StoredFile(SCHEDULE_TABLE()).second, SCHEDULE_TABLE(),
-      "WHERE \"Date\" = " + std::to_string(kToday) + " ORDER BY \"Date\", \"Time\", rowid");
+      "WHERE \"Date\" = " + std::to_string(kToday) + " ORDER BY \"Date\", \"Time\", rowid LIMIT " +
+          std::to_string(kScheduleFirstPageRows));
   auto row = std::make_unique<SCHEDULE_RECORD>();
   std::vector<std::string> texts;
   long rows = 0, plain_rows = 0;
@@ -186,6 +190,7 @@ void BM_TaskBrowseFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_TaskBrowseFirstPage)
     ->Arg(100000)
+    ->Arg(1000000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);

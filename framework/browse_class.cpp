@@ -88,29 +88,65 @@ bool BrowseClass::PassesFilters() {
   return ValidateRecord();
 }
 
-void BrowseClass::ResetFromView() {
-  if (!view_) return;
-  const long keep = PositionOf(selected_);
-  const long keep_row = selected_;
-  auto locator_entry = locators_.find(order_);
-  const std::function<std::string()>* locator = sort_locator_ ? &sort_locator_
-                                                : locator_entry != locators_.end()
-                                                    ? &locator_entry->second
-                                                    : nullptr;
-  const int view_order = ViewOrder();
-  // The rows are read aside and take the old ones' place at the end, so that while the read
-  // gives other threads a turn the list still answers the rows it had.
+struct BrowseClass::Reading {
+  long keep = 0;      // the position of the row highlighted before (0: none)
+  long keep_row = 0;  // its row
+  const std::function<std::string()>* locator = nullptr;
+  // The row to highlight is known as it is read when the rows stay in the order read: the view
+  // keeps that record, and it goes back into the buffer at the end without a second read.
+  bool in_read_order = true;
+  bool choose_kept = true;  // false for the rest of a list after its first page
+  long kept = 0;            // the position of the record the view keeps (UpdateBuffer takes it)
   std::vector<std::vector<std::string>> rows;
   std::vector<long> positions;
   std::vector<std::string> locator_texts;
   std::vector<std::vector<ExprValue>> sort_values;
-  // The row to highlight is known as it is read when the rows stay in the order read: the view
-  // keeps that record, and it goes back into the buffer at the end without a second read.
-  const bool in_read_order = sort_elements_.empty() && !file_sequence_;
-  long kept = 0;  // the position of the record the view keeps (UpdateBuffer takes it)
+};
+
+BrowseClass::BrowseClass() = default;
+BrowseClass::~BrowseClass() = default;
+
+void BrowseClass::ResetFromView() {
+  if (!view_) return;
+  rest_.reset();  // the rest of an earlier read is overtaken by this one
+  Reading reading;
+  reading.keep = PositionOf(selected_);
+  reading.keep_row = selected_;
+  auto locator_entry = locators_.find(order_);
+  reading.locator = sort_locator_                      ? &sort_locator_
+                    : locator_entry != locators_.end() ? &locator_entry->second
+                                                       : nullptr;
+  reading.in_read_order = sort_elements_.empty() && !file_sequence_;
+  // A list opening shows its first page as soon as it is read, where the view can pause after
+  // it: the rest waits until the window stands.
+  const bool by_page =
+      FirstPageRows > 0 && list_ && reading.in_read_order && !reading.keep && !reading.keep_row;
+  view_->Reset(ViewOrder());
+  const bool ended = ReadRows(reading, by_page ? FirstPageRows : 0);
+  if (!ended && view_->Pause()) {
+    rest_ = std::make_unique<Reading>();
+    rest_->locator = reading.locator;
+    rest_->choose_kept = false;
+    std::weak_ptr<bool> alive = alive_;
+    list_->OwnerWindow().WhenIdle([this, alive] {
+      if (alive.lock()) ReadRest();
+    });
+  } else if (!ended) {
+    ReadRows(reading, 0);  // the view cannot pause: the rest at once
+  }
+  // The rows were read aside and take the old ones' place now, so that while the read gave
+  // other threads a turn the list still answered the rows it had.
+  rows_ = std::move(reading.rows);
+  positions_ = std::move(reading.positions);
+  locator_texts_ = std::move(reading.locator_texts);
+  if (!reading.in_read_order) SortRows(reading.sort_values);
+  ShowRows(reading);
+}
+
+bool BrowseClass::ReadRows(Reading& reading, std::size_t limit) {
   auto slice_start = std::chrono::steady_clock::now();
-  view_->Reset(view_order);
   for (;;) {
+    if (limit && reading.rows.size() >= limit) return false;
     // A long read lets the other runtime threads run now and then (Main's tick must not stall).
     // YIELD only gives the lock up: this thread's events wait until it next waits for events,
     // and its record buffers and walk are its own; a walk re-queries from where it stood if
@@ -120,49 +156,80 @@ void BrowseClass::ResetFromView() {
       YIELD();
       slice_start = std::chrono::steady_clock::now();
     }
-    if (!view_->Next()) break;
+    if (!view_->Next()) return true;
     if (!PassesFilters()) continue;
     Q.clear();
     SetQueueRecord();
     if (!sort_elements_.empty()) {
-      std::vector<ExprValue>& values = sort_values.emplace_back();
+      std::vector<ExprValue>& values = reading.sort_values.emplace_back();
       for (const SortElement& element : sort_elements_)
         values.push_back(element.value ? element.value() : ExprValue());
     }
-    rows.push_back(std::move(Q));
+    reading.rows.push_back(std::move(Q));
     Q.clear();
-    positions.push_back(view_->Position());
-    if (in_read_order && !kept) {
-      const bool highlighted = keep ? positions.back() == keep
-                                    : static_cast<long>(positions.size()) == std::max(keep_row, 1L);
-      if (highlighted && view_->Keep()) kept = positions.back();
+    reading.positions.push_back(view_->Position());
+    if (reading.in_read_order && reading.choose_kept && !reading.kept) {
+      const bool highlighted = reading.keep ? reading.positions.back() == reading.keep
+                                            : static_cast<long>(reading.positions.size()) ==
+                                                  std::max(reading.keep_row, 1L);
+      if (highlighted && view_->Keep()) reading.kept = reading.positions.back();
     }
-    if (locator && *locator) {
-      std::string text = (*locator)();
+    if (reading.locator && *reading.locator) {
+      std::string text = (*reading.locator)();
       for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      locator_texts.push_back(std::move(text));
+      reading.locator_texts.push_back(std::move(text));
     }
   }
-  rows_ = std::move(rows);
-  positions_ = std::move(positions);
-  locator_texts_ = std::move(locator_texts);
-  if (!in_read_order) SortRows(sort_values);
+}
+
+void BrowseClass::ShowRows(const Reading& reading) {
   long row = 0;
-  if (keep) {
-    auto it = std::find(positions_.begin(), positions_.end(), keep);
+  if (reading.keep) {
+    auto it = std::find(positions_.begin(), positions_.end(), reading.keep);
     if (it != positions_.end()) row = static_cast<long>(it - positions_.begin()) + 1;
   }
-  if (!row && !rows_.empty()) row = std::clamp(keep_row, 1L, static_cast<long>(rows_.size()));
+  if (!row && !rows_.empty())
+    row = std::clamp(reading.keep_row, 1L, static_cast<long>(rows_.size()));
   selected_ = row;
   if (list_) {
     // Within the manager's reset the window is displayed next, which renders the list anyway.
     if (!render_deferred_) list_->From(this);
     list_->Set(Prop::Selected, selected_);
   }
-  kept_ = kept;
+  kept_ = reading.kept;
   UpdateBuffer();
   kept_ = 0;
   UpdateWindow();
+}
+
+void BrowseClass::ReadRest() {
+  if (!rest_) return;
+  const std::unique_ptr<Reading> rest = std::move(rest_);
+  view_->Resume();
+  ReadRows(*rest, 0);
+  if (rest->rows.empty()) {
+    UpdateBuffer();  // the walk left the buffer on the last record it read
+    return;
+  }
+  rows_.insert(rows_.end(), std::make_move_iterator(rest->rows.begin()),
+               std::make_move_iterator(rest->rows.end()));
+  positions_.insert(positions_.end(), rest->positions.begin(), rest->positions.end());
+  locator_texts_.insert(locator_texts_.end(), std::make_move_iterator(rest->locator_texts.begin()),
+                        std::make_move_iterator(rest->locator_texts.end()));
+  // The highlighted row stays where it was: the rows read now come after it.
+  if (list_) {
+    list_->From(this);
+    list_->Set(Prop::Selected, selected_);
+  }
+  UpdateBuffer();
+  UpdateWindow();
+}
+
+void BrowseClass::FinishReading() { ReadRest(); }
+
+void BrowseClass::Kill() {
+  rest_.reset();
+  Popup.Kill();
 }
 
 bool BrowseClass::MayYieldWhileRendered() const { return !storage::InLogout(); }
@@ -244,6 +311,7 @@ long BrowseClass::AskPrimed(long request) {
       ResetFromView();
     }
     if (saved) {
+      FinishReading();  // the saved record may lie past a first page
       auto it = std::find(positions_.begin(), positions_.end(), saved);
       if (it != positions_.end()) Select(static_cast<long>(it - positions_.begin()) + 1);
     }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,12 @@ class BrowseView {
   // reads. Each Reset forgets it. A view that cannot answers false, and is fetched from then.
   virtual bool Keep() { return false; }
   virtual bool TakeKept() { return false; }
+  // A read that stops after a page and goes on later: Pause sets the walk aside, holding no
+  // read of the stored file meanwhile, and answers whether the view can go on with it (a view
+  // that cannot is read to its end at once); Resume takes it up again, so that the next Next
+  // reads the record after the last one read. A Reset forgets a paused walk.
+  virtual bool Pause() { return false; }
+  virtual void Resume() {}
   // What the rows of an order (from 1) are sorted by, named for a reader ("Date"); empty when
   // the view does not say. A printout of the list heads its pages with it.
   virtual std::string OrderName(int /*order*/) const { return {}; }
@@ -43,6 +50,8 @@ class BrowseView {
 
 class BrowseClass : public WindowComponent, public ListSource {
  public:
+  BrowseClass();
+  ~BrowseClass() override;
   void Init(Control& list, BrowseView& view, WindowManager& manager);
 
   // Sort orders, numbered from 1 in the order added; `view_order` is what the view is reset
@@ -116,6 +125,12 @@ class BrowseClass : public WindowComponent, public ListSource {
   // the other runtime threads a turn (YIELD) every kReadSlice between two records.
   virtual void ResetFromView();
   static constexpr std::chrono::milliseconds kReadSlice{50};
+  // A list opening (nothing highlighted yet) in its order's own sequence shows its first
+  // FirstPageRows rows as soon as they are read, and reads the rest once its window stands
+  // (Window::WhenIdle), before it takes any event; 0 reads every row first. FinishReading
+  // reads that rest now, for a caller that needs every row before the window stands.
+  std::size_t FirstPageRows = 0;
+  void FinishReading();
   virtual void UpdateBuffer();  // the highlighted record into the buffer
   virtual void UpdateWindow();  // greys Change, Delete and Select without rows
   // A key on the list (KEYCODE(): an alerted key, Enter, or MouseLeft2 for a double click): a
@@ -140,7 +155,7 @@ class BrowseClass : public WindowComponent, public ListSource {
   void Reset(bool force) override;
   void Update() override { UpdateBuffer(); }
   void SetAlerts() override;
-  void Kill() override { Popup.Kill(); }
+  void Kill() override;
 
  protected:
   Control* ListControl() const { return list_; }
@@ -150,6 +165,15 @@ class BrowseClass : public WindowComponent, public ListSource {
 
  private:
   int ViewOrder() const;  // what the view is reset with for the current order
+  // A read of the view's rows into rows_ and the lists beside it (ResetFromView, and the rest
+  // of a list after its first page).
+  struct Reading;
+  // Reads rows until the view ends or `limit` rows are read (0: no limit); answers whether
+  // the view ended.
+  bool ReadRows(Reading& reading, std::size_t limit);
+  // Shows what was read, highlighting the row `reading` chose.
+  void ShowRows(const Reading& reading);
+  void ReadRest();
   bool PassesFilters();
   void SortRows(const std::vector<std::vector<ExprValue>>& values);
   bool Locate(int keycode);
@@ -171,7 +195,9 @@ class BrowseClass : public WindowComponent, public ListSource {
   std::function<std::string()> sort_locator_;
   bool locate_descending_ = false;
   bool file_sequence_ = false;
-  bool render_deferred_ = false;  // within Reset: the manager displays the window after it
+  bool render_deferred_ = false;   // within Reset: the manager displays the window after it
+  std::unique_ptr<Reading> rest_;  // a list's read paused after its first page
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for work put off to idle
 };
 
 }  // namespace vx

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <memory>
@@ -141,6 +142,10 @@ class SpareThread {
     unsigned long ticket = 0;
     ThreadProcedure procedure;
     std::optional<platform::ProcessorPlacement> return_home;
+    // The thread's own allocation cache is set up now, while it is parked, rather than by the
+    // first allocation of the window it is started for.
+    void* volatile warm = std::malloc(64);
+    std::free(warm);
     {
       std::unique_lock l(hand_over->mutex);
       hand_over->home = platform::ProcessorPlacement::OfThisThread();

@@ -102,6 +102,7 @@ Level ScheduleWindow::Init() {
                   TaskView::Range::Day};
   SetUpBrowse(list_, kListFormat);
   browse_.colour_dates = true;
+  browse_.FirstPageRows = kScheduleFirstPageRows;
   auto by_date = [] { return FormatDate(SCH.Date); };
   browse_.AddSortOrder();
   browse_.SetLocator(by_date, kAllByDate);
@@ -165,6 +166,7 @@ void ScheduleWindow::ShowDay() {
 }
 
 void ScheduleWindow::PositionAtToday() {
+  browse_.FinishReading();  // today may lie past the first page
   const std::int32_t today = TODAY();
   for (std::size_t row = 0; row < browse_.Records(); ++row) {
     if (std::stol(browse_.Fields(row)[12]) >= today) {

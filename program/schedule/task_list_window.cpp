@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstddef>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 #include "datadll/dictionary/dictionary_keys.h"
@@ -23,6 +24,7 @@
 #include "program/windows/format_date.h"
 #include "runtime/dates.h"
 #include "runtime/events.h"
+#include "runtime/storage/table_backend.h"
 #include "runtime/threads.h"
 #include "runtime/window/dialogs.h"
 #include "runtime/window/list_format.h"
@@ -51,6 +53,7 @@ std::string TaskView::OrderName(int order) const {
 
 void TaskView::Reset(int order) {
   kept_.Forget();
+  paused_.Forget();
   const Range range = RangeOf(order);
   storage::File& file = ACCESS_SCHEDULE->file();
   per_user_ = PerUserTaskState();
@@ -116,6 +119,18 @@ bool TaskView::TakeKept() {
   return per_user_ ? user_tasks_.PutBackKept() : kept_.PutBack(ACCESS_SCHEDULE->file());
 }
 
+bool TaskView::Pause() {
+  if (per_user_ || !walking_ || storage::InstalledTableStore() != nullptr) return false;
+  storage::File& file = ACCESS_SCHEDULE->file();
+  paused_.Keep(file);
+  // Put back at once: the walk's query ends, so no read of the file is held meanwhile.
+  storage::FileState state = file.GetState();
+  file.RestoreState(state);
+  return true;
+}
+
+void TaskView::Resume() { paused_.PutBack(ACCESS_SCHEDULE->file()); }
+
 int TaskStatusIcon() {
   const bool completed = SCH.Completed != 0, skipped = SCH.Skipped != 0;
   if (completed && !skipped) return 4;                // done
@@ -139,15 +154,29 @@ std::vector<std::string> TaskListIcons() {
 }
 
 std::string TaskListFormat(std::string_view format) {
-  std::vector<ListColumn> columns = ParseListFormat(format);
   const std::string picture = DatePicture();  // "@D17"
+  // Each list opening asks again, nearly always with the format and picture of the last one:
+  // that answer is kept rather than taken apart and written again.
+  struct Made {
+    std::string format, picture, answer;
+  };
+  static std::mutex mutex;
+  static Made last;
+  {
+    std::lock_guard lock(mutex);
+    if (last.format == format && last.picture == picture) return last.answer;
+  }
+  std::vector<ListColumn> columns = ParseListFormat(format);
   for (ListColumn& column : columns) {
     if (column.picture.size() < 2 || (column.picture[1] != 'd' && column.picture[1] != 'D'))
       continue;
     const bool blank = column.picture.back() == 'b' || column.picture.back() == 'B';
     column.picture = picture + (blank ? "b" : "");
   }
-  return WriteListFormat(columns);
+  std::string answer = WriteListFormat(columns);
+  std::lock_guard lock(mutex);
+  last = Made{std::string(format), picture, answer};
+  return answer;
 }
 
 void TaskBrowse::SetQueueRecord() {

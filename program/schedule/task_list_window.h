@@ -10,6 +10,7 @@
 // own to wake its thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,12 +48,17 @@ class TaskView final : public BrowseView {
   bool Fetch(long position) override;
   bool Keep() override;
   bool TakeKept() override;
+  // Only the data folder's files pause: on a database server going on would be a second
+  // round trip where the list reads its range in one.
+  bool Pause() override;
+  void Resume() override;
   std::string OrderName(int order) const override;
 
  private:
   Range RangeOf(int order) const;
   bool walking_ = false;
-  KeptRecord kept_;  // the schedule on the kept task
+  KeptRecord kept_;    // the schedule on the kept task
+  KeptRecord paused_;  // the walk set aside after a list's first page
   bool per_user_ = false;
   UserTaskSequence user_tasks_;
 };
@@ -65,6 +71,10 @@ std::vector<std::string> TaskListIcons();
 // A list format with the date pictures in the user's date picture; a date picture ending in
 // "b" (a blank for no date) keeps the "b".
 std::string TaskListFormat(std::string_view format);
+
+// The rows "Scheduled Tasks" reads before it first shows: more than it shows at once at full
+// height. A large day (or All by Date) shows its first page at once, and its rest follows.
+inline constexpr std::size_t kScheduleFirstPageRows = 50;
 
 // The row fields of a task, numbered for the lists' formats: 1 status (2-5 colours, 6 icon),
 // 7 kind (8-11 colours, 12 icon), 13 date (14-17 colours), 18 time (19-22 colours),

@@ -62,6 +62,9 @@ struct ModelMessage {
   // ThreadIdle: the thread only looks at its events between steps of work it is doing (a
   // progress window); the events up to `tag` are taken but the work they started goes on.
   bool working = false;
+  // ThreadIdle: the thread shows its windows as they stand and goes straight on filling them
+  // (Window::WhenIdle: a list's rows after its first page); input waits until it is done.
+  bool filling = false;
   std::shared_ptr<const ControlSnapshot> snapshot;
   std::shared_ptr<const std::vector<ListRow>> rows;
 };

@@ -38,7 +38,7 @@ void AnnounceIdle(const ModelMessage& idle) {
   const ModelMessage& last = here.last_idle;
   if (here.announced_at_idle == AnnouncedHere() && here.idle_heard_by == CurrentFrontEnd() &&
       last.thread == idle.thread && last.window == idle.window && last.tag == idle.tag &&
-      last.working == idle.working)
+      last.working == idle.working && last.filling == idle.filling)
     return;
   Announce(idle);
   here.last_idle = idle;
@@ -233,12 +233,20 @@ bool Window::Accept() {
         idle.window = id_;
         idle.tag = t_windows.last_tag;
         idle.working = working_;
+        idle.filling = !idle_work_.empty();
         AnnounceIdle(idle);
+        if (idle.filling) {
+          RunIdleWork();
+          continue;
+        }
         const auto deadline = timer > 0 ? next_timer_ : now + kForever;
         next = queue->Wait(deadline);
         if (!next) continue;
       }
     }
+    // Work put off until the window stands goes before any event but the window's own opening,
+    // which comes before the window first stands.
+    if (next->number != EVENT_OpenWindow) RunIdleWork();
     Event& e = *next;
     if (!ticked) t_windows.announced_at_idle = -1;  // the front end hears of the thread again
     if (e.tag) t_windows.last_tag = std::max(t_windows.last_tag, e.tag);
@@ -260,6 +268,14 @@ bool Window::Accept() {
     // A close is always handed on: the loop must see its window end.
     if (!handlers_.empty() && RunHandlers() && !closing_) continue;
     return true;
+  }
+}
+
+void Window::RunIdleWork() {
+  while (!idle_work_.empty()) {
+    std::vector<std::function<void()>> work;
+    work.swap(idle_work_);
+    for (auto& piece : work) piece();
   }
 }
 

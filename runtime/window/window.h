@@ -48,6 +48,12 @@ class Window : public ControlMaker {
   // between steps of the work, so a wait in Accept is not the thread being idle, and a front
   // end waiting for the thread to finish what an input started keeps waiting.
   void Working(bool working) { working_ = working; }
+  // Work put off until the window stands: the next time its thread would wait for events with
+  // none queued, it first tells the front end it is idle, marked as still filling the window
+  // (ModelMessage::filling), then runs the work (each piece once) and looks at its events again.
+  // An event already waiting (but EVENT_OpenWindow) is taken only after the work, which thus
+  // never meets input halfway. A list shows its first page so, and reads the rest after.
+  void WhenIdle(std::function<void()> work) { idle_work_.push_back(std::move(work)); }
   // Posts an event to this window (control 0: a window event).
   void Post(int event, int control = 0);
   // Handlers the window runs itself when it takes an event, before Accept answers it, so that a
@@ -154,6 +160,7 @@ class Window : public ControlMaker {
   bool closing_down_ = false;
   bool cycled_ = false;
   bool working_ = false;
+  std::vector<std::function<void()>> idle_work_;  // WhenIdle
   bool focus_placed_ = false;  // the focus was given when the window was first set up
   Event outer_event_;  // the thread's event when this window opened, given back at its close
   int cancel_button_ = 0;
@@ -170,6 +177,7 @@ class Window : public ControlMaker {
   };
   std::vector<Registered> handlers_;
   int last_handler_ = 0;
+  void RunIdleWork();  // the work WhenIdle put off, each piece once
   // Runs the handlers of the current event; true when one took it.
   bool RunHandlers();
 };

@@ -192,11 +192,17 @@ void TestDriver::Announce(const ModelMessage& m) {
     case Kind::ThreadIdle: {
       // A thread in the middle of work has not finished what the input started: the actions
       // waiting for it go on waiting, though its windows are set up.
+      // A thread filling its windows after showing them has not finished either, though its
+      // windows stand (and count as settled from then).
+      const bool busy = m.working || m.filling;
       long& idle = idle_tag_[m.thread];
-      wake = !m.working && m.tag > idle;
-      if (!m.working) idle = std::max(idle, m.tag);
+      wake = !busy && m.tag > idle;
+      if (!busy) idle = std::max(idle, m.tag);
       for (auto& [id, w] : windows_) {
-        if (w.thread == m.thread && w.shown) wake = Settle(w) || wake;
+        if (w.thread != m.thread) continue;
+        if (w.filling && !m.filling) wake = true;
+        w.filling = m.filling;
+        if (w.shown) wake = Settle(w) || wake;
       }
       break;
     }
@@ -381,7 +387,8 @@ DriverWindow TestDriver::WaitWindow(std::string_view title) {
         found = nullptr;
         for (const auto& [id, w] : windows_) {
           auto it = w.props.find(Prop::Text);
-          if (w.open && w.settled && it != w.props.end() && it->second.starts_with(title))
+          if (w.open && w.settled && !w.filling && it != w.props.end() &&
+              it->second.starts_with(title))
             found = &w;
         }
         return found != nullptr;
@@ -535,7 +542,13 @@ bool TestDriver::Settle(MirrorWindow& w) {
   if (w.settled) return false;
   w.settled_at = std::chrono::steady_clock::now();
   w.settled = true;
+  if (when_settled_) when_settled_();
   return true;
+}
+
+void TestDriver::WhenSettled(std::function<void()> hook) {
+  std::lock_guard l(mutex_);
+  when_settled_ = std::move(hook);
 }
 
 std::chrono::steady_clock::time_point DriverWindow::SettledAt() const {

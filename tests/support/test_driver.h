@@ -233,8 +233,12 @@ class TestDriver final : public FrontEnd {
   bool Running() const;
 
   // The newest open window whose title starts with `title`, waiting for it to open and for its
-  // thread to finish opening it (to wait for events or to ask a question).
+  // thread to finish opening it (to wait for events, its lists filled, or to ask a question).
   DriverWindow WaitWindow(std::string_view title);
+  // Runs `hook` each time a window first settles (SettledAt), on the window's own thread and
+  // under the driver's lock, so that a test can note what the program had done by the time the
+  // window stood (how many rows it had read); the hook must not call the driver.
+  void WhenSettled(std::function<void()> hook);
   bool HasWindow(std::string_view title) const;
   void WaitClosed(const DriverWindow& window);
   // Waits until the thread has ended.
@@ -286,6 +290,7 @@ class TestDriver final : public FrontEnd {
     bool shown = false;
     bool settled = false;  // its thread has waited for events (or asked a question) since
     std::chrono::steady_clock::time_point settled_at;  // when it first settled
+    bool filling = false;  // its thread showed it and goes on filling it (a list's later rows)
     int brought_to_front = 0;
     int pictures_copied = 0;
     int changes = 0;  // property changes announced
@@ -303,7 +308,7 @@ class TestDriver final : public FrontEnd {
   void SendInput(long thread, Event event);
   const MirrorWindow& WindowLocked(int id) const;
   // Marks a window settled, noting when it first was; true when it was not settled before.
-  static bool Settle(MirrorWindow& w);
+  bool Settle(MirrorWindow& w);
   const MirrorControl& ControlLocked(int window, int control) const;
   bool FlagOnPathLocked(const MirrorWindow& w, int control, Prop flag) const;
   bool ControlHiddenLocked(const MirrorWindow& w, int control) const;
@@ -318,6 +323,7 @@ class TestDriver final : public FrontEnd {
   // How often a waiter looks at the mirror again between wake-ups.
   static constexpr std::chrono::milliseconds kLookAgain{2};
   mutable std::mutex mutex_;
+  std::function<void()> when_settled_;
   std::condition_variable changed_;
   std::map<int, MirrorWindow> windows_;
   // The windows closed lately, oldest first: these keep their controls' mirrors.

@@ -27,11 +27,14 @@
 #include "program/due_tasks/due_task_table.h"
 #include "program/due_tasks/program_schedule_services.h"
 #include "program/recurrence/schedule_services.h"
+#include "program/schedule/task_list_window.h"
 #include "runtime/dates.h"
 #include "runtime/events.h"
+#include "runtime/storage/stored_name.h"
 #include "runtime/threads.h"
 #include "support/list_columns.h"
 #include "support/popup_menu.h"
+#include "support/sqlite_row_count.h"
 #include "tests/fakes/fake_process_launcher.h"
 #include "tests/fakes/fake_sound_player.h"
 #include "tests/program/posting_frame.h"
@@ -272,6 +275,59 @@ TEST_F(TaskWindowsTest, EachTabShowsItsTasksInItsOrderWithStatusAndKindIconsAndD
   EXPECT_EQ(ColumnTexts(list, kDescriptionColumn), (Texts{"Standup", "Report", "Backup"}));
   w.Close();
   ui_.Finish();
+}
+
+// A day longer than the list's first page stands with that page before the rest of the day is
+// read; the rest follows in order, the first task still highlighted. "All by Date" at start-up
+// highlights today's first task even where it lies past the first page.
+TEST_F(TaskWindowsTest, ALargeDayStandsWithItsFirstPageBeforeTheRestIsRead) {
+  constexpr std::size_t kEarly = 120, kToday = kEarly + 3;  // and the fixture's three of today
+  for (std::size_t i = 0; i < kEarly; ++i) {
+    AddTask("Work", "Display Message", today, MakeTime(6 + static_cast<int>(i / 60), i % 60),
+            "Early " + std::to_string(i));
+  }
+  StoreTasks();
+  const storage::StoredName stored =
+      storage::ParseStoredName(SCHEDULE_TABLE().StoredName(), SCHEDULE_TABLE().driver);
+  test::SqliteRowCount count('"' + stored.table + '"');
+  std::atomic<long> read_when_shown{-1};
+  ui_.WhenSettled([&] {
+    if (read_when_shown < 0) read_when_shown = count.rows();
+  });
+  DriverWindow w = StartBrowse();
+  ui_.WhenSettled({});
+  const long page = static_cast<long>(kScheduleFirstPageRows);
+  EXPECT_GE(read_when_shown, page);
+  EXPECT_LE(read_when_shown, page + 2);  // the page, and at most a look past it
+  DriverControl list = w.ControlNumber(kList);
+  const Texts descriptions = ColumnTexts(list, kDescriptionColumn);
+  ASSERT_EQ(descriptions.size(), kToday);
+  EXPECT_EQ(descriptions.front(), "Early 0");
+  EXPECT_EQ(descriptions[kScheduleFirstPageRows],
+            "Early " + std::to_string(kScheduleFirstPageRows));
+  EXPECT_EQ((Texts(descriptions.end() - 3, descriptions.end())),
+            (Texts{"Standup", "Report", "Backup"}));
+  EXPECT_EQ(list.Choice(), 1);
+  EXPECT_GE(count.rows(), static_cast<long>(kToday));
+  w.Close();
+  ui_.Finish();
+
+  // A long yesterday pushes today's first task past the first page of "All by Date".
+  for (std::size_t i = 0; i < kScheduleFirstPageRows; ++i)
+    AddTask("Home", "Display Message", today - 1, MakeTime(8, 0), "Yesterday");
+  StoreTasks();
+  FULLSCHEDULE = 1;
+  ui_.Start([] { BrowseSchedule(); });
+  DriverWindow all = ui_.WaitWindow("Scheduled Tasks");
+  DriverControl all_list = all.ControlNumber(kList);
+  const long first_of_today =
+      2 + static_cast<long>(kScheduleFirstPageRows) + 1;  // after 2025, 6/11
+  EXPECT_EQ(all_list.Choice(), first_of_today);
+  EXPECT_EQ(all_list.Cell(first_of_today, kDescriptionColumn), "Early 0");
+  EXPECT_EQ(all_list.Rows(), kToday + kScheduleFirstPageRows + 4);
+  all.Close();
+  ui_.Finish();
+  FULLSCHEDULE = 0;
 }
 
 // Each task button runs the program's task form on the list's own thread with its request;
