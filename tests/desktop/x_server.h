@@ -18,12 +18,14 @@ namespace vx::test {
 
 class XServer {
  public:
-  XServer() {
+  // `extra` are further arguments of the server's ("-auth", a key file), after its own.
+  explicit XServer(const std::vector<std::string>& extra = {}) {
     int fds[2];
     if (pipe(fds) != 0) return;
     std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
                                      "-screen",   "0",          "1024x768x24",
                                      "-nolisten", "tcp"};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
