@@ -192,13 +192,40 @@ int FileManager::TryOpen() { return OpenOnce(false); }
 
 int FileManager::Close() {
   FileManagerThreadState& s = state();
+  if (s.owed > 0) {
+    --s.owed;  // an open never made needs no close
+    return 0;
+  }
   if (s.opened == 0) return storage::kNotOpen;
   if (--s.opened > 0) return 0;
   if (s.borrowed) return 0;
   return file_->Close();
 }
 
-int FileManager::UseFile() { return state().opened > 0 ? 0 : Open(); }
+int FileManager::OpenOwed() const {
+  FileManagerThreadState& s = state();
+  if (s.owed == 0) return 0;
+  const int owed = s.owed;
+  s.owed = 0;
+  // Opening changes only this thread's count and the shared file, which is no part of the
+  // manager's own state: file() stays usable on a const manager.
+  if (const int code = const_cast<FileManager*>(this)->Open(); code != 0) {
+    s.owed = owed;
+    return code;
+  }
+  s.opened += owed - 1;
+  return 0;
+}
+
+storage::File& FileManager::file() const {
+  OpenOwed();  // a failure was reported; the file then answers that it is not open
+  return *file_;
+}
+
+int FileManager::UseFile() {
+  if (const int code = OpenOwed(); code != 0) return code;
+  return state().opened > 0 ? 0 : Open();
+}
 
 int FileManager::Set() {
   if (const int code = UseFile(); code != 0) return code;

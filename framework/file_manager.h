@@ -20,6 +20,7 @@ class RelationManager;
 
 struct FileManagerThreadState {
   int opened = 0;            // this thread's open count
+  int owed = 0;              // opens counted but left until this thread first uses the file
   bool borrowed = false;     // the file was already open when first opened here
   bool placeholder = false;  // PrimeAutoInc added a record for the form being filled
   std::int64_t placeholder_position = 0;
@@ -42,7 +43,8 @@ class FileManager {
   bool initialised() const { return def_ != nullptr; }
 
   const storage::TableDef& def() const { return *def_; }
-  storage::File& file() const { return *file_; }
+  // The table's file, opened first when this thread has an open owed (OpenOnFirstUse).
+  storage::File& file() const;
   FileErrorSink* errors() const { return errors_; }
   void SetErrors(FileErrorSink* errors) { errors_ = errors; }
 
@@ -50,7 +52,12 @@ class FileManager {
   int TryOpen();
   int Close();
   int UseFile();  // opens the file on this thread unless it is open already
-  int Opened() const { return state().opened; }
+  // Counts an open on this thread without opening the file yet: the file opens when this thread
+  // first uses it (any read or write through this manager, or file()); a Close before then only
+  // takes the count back. A relation tree opens its related tables so, most of which a window
+  // never reads.
+  void OpenOnFirstUse() { ++state().owed; }
+  int Opened() const { return state().opened + state().owed; }
 
   // Positioning for Next and Previous (the runtime's SET), opening the file on first use:
   // file order, a key from its start (or end), a key from the buffer's key values.
@@ -115,7 +122,8 @@ class FileManager {
  private:
   FileManagerThreadState& state() const { return state_.get(); }
   int OpenOnce(bool report);
-  int Renumber();  // numbers the auto key and adds the record, atomically
+  int OpenOwed() const;  // opens the file for the opens owed on this thread, if any
+  int Renumber();        // numbers the auto key and adds the record, atomically
 
   const storage::TableDef* def_ = nullptr;
   storage::File* file_ = nullptr;

@@ -73,12 +73,17 @@ void RelationManager::AddRelationLink(std::string_view my_field, std::string_vie
   r.links.push_back({me_->def().FieldIndex(my_field), r.other->Me().def().FieldIndex(child_field)});
 }
 
-int RelationManager::OpenTree(std::vector<const RelationManager*>& seen) {
+int RelationManager::OpenTree(std::vector<const RelationManager*>& seen, bool related_later) {
   if (std::find(seen.begin(), seen.end(), this) != seen.end()) return 0;
+  const bool now = seen.empty() || !related_later;
   seen.push_back(this);
-  if (const int code = me_->Open(); code != 0) return code;
+  if (now) {
+    if (const int code = me_->Open(); code != 0) return code;
+  } else {
+    me_->OpenOnFirstUse();
+  }
   for (Relation& r : relations_) {
-    if (const int code = r.other->OpenTree(seen); code != 0) return code;
+    if (const int code = r.other->OpenTree(seen, related_later); code != 0) return code;
   }
   return 0;
 }
@@ -94,7 +99,12 @@ int RelationManager::Open() {
   // The tree's tables open as one piece of work: each file's schema version is read once.
   const storage::OpenBurst burst;
   std::vector<const RelationManager*> seen;
-  return OpenTree(seen);
+  return OpenTree(seen, false);
+}
+
+int RelationManager::OpenRelatedOnFirstUse() {
+  std::vector<const RelationManager*> seen;
+  return OpenTree(seen, true);
 }
 
 int RelationManager::Close() {

@@ -41,6 +41,10 @@ class RelationManager {
   void AddRelationLink(std::string_view my_field, std::string_view child_field);
 
   int Open();
+  // Opens this table now and counts an open of each related table that this thread makes on its
+  // first use of that table (FileManager::OpenOnFirstUse): a window that reads little beyond its
+  // own table opens faster. Close takes the opens back either way.
+  int OpenRelatedOnFirstUse();
   int Close();
 
   // Deletes the current record and, by the relations' modes, its related records. With `ask`
@@ -64,7 +68,7 @@ class RelationManager {
     std::vector<Link> links;
   };
 
-  int OpenTree(std::vector<const RelationManager*>& seen);
+  int OpenTree(std::vector<const RelationManager*>& seen, bool related_later);
   int CloseTree(std::vector<const RelationManager*>& seen);
   int DeleteTree(int depth);
   int UpdateTree(int depth);

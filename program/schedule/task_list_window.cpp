@@ -257,6 +257,10 @@ Level TaskBrowse::TakeEvent() {
 TaskListWindow::TaskListWindow(Window& window, std::string_view procedure)
     : ListWindow(window, procedure, *RELATE_SCHEDULE) {
   browse_.owner = this;
+  // The list reads only the tasks; their categories, steps and the rest open when a form or a
+  // delete first reaches them. Each user's own task rows are read past their manager, so in
+  // multi-user mode every table opens with the window as before.
+  if (!PerUserTaskState()) OpenRelatedOnFirstUse();
 }
 
 Level TaskListWindow::Init() {

@@ -23,7 +23,8 @@ Level ListWindow::Init() {
   }
   SetCurrentRequest(0);
   SetCurrentResponse(0);
-  if (relation_.Open() != 0) return Level_Notify;
+  const int code = related_on_first_use_ ? relation_.OpenRelatedOnFirstUse() : relation_.Open();
+  if (code != 0) return Level_Notify;
   files_opened_ = true;
   return Level_Benign;
 }

@@ -57,6 +57,9 @@ class ListWindow : public WindowManager {
 
   // Makes the window a picker whatever the thread's request. Called before Run.
   void AlwaysSelect() { always_select_ = true; }
+  // Opens the tables related to the list's own when this thread first uses each, not with the
+  // window (RelationManager::OpenRelatedOnFirstUse). Called before Init.
+  void OpenRelatedOnFirstUse() { related_on_first_use_ = true; }
 
   // Takes the request, enters the window in OPENWINDOWQUEUE (unless selecting) and opens the
   // table; a procedure goes on with its own set-up only when this answers Level_Benign. A
@@ -97,6 +100,7 @@ class ListWindow : public WindowManager {
   TabColours tabs_;
   int list_ = 0;
   bool always_select_ = false;
+  bool related_on_first_use_ = false;
   bool entered_ = false;
   bool files_opened_ = false;
 };

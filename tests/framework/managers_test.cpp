@@ -361,6 +361,46 @@ TEST_F(Managers, DeletingATaskCascadesIntoItsStepsAndChangingItsNumberMovesThem)
   EXPECT_EQ(task_access.file().Records(), 1);
 }
 
+// A window that reads only its own table opens the related ones when it first reaches them: the
+// counts hold from the start, a cascade still reaches the children, a table used on the way is
+// closed with the tree, and a table this thread opened on its own stays open after it.
+TEST_F(Managers, RelatedTablesOpenOnFirstUse) {
+  const std::int32_t a = AddTask("Work", "a");
+  AddStep(a, "a1");
+  std::thread([&] {
+    const auto open_here = [](const TableDef& def) {
+      return storage::File::For(def).IsOpen();  // looks without opening
+    };
+    ASSERT_EQ(note_access.Open(), 0);
+    ASSERT_EQ(task_relate.OpenRelatedOnFirstUse(), 0);
+    EXPECT_TRUE(open_here(task_def));
+    EXPECT_FALSE(open_here(step_def));
+    EXPECT_FALSE(open_here(cat_def));
+    EXPECT_EQ(step_access.Opened(), 1);
+    EXPECT_EQ(note_access.Opened(), 2);
+
+    TSK().Id = a;
+    ASSERT_EQ(task_access.Fetch(task_def.keys[0]), 0);
+    ASSERT_EQ(task_relate.Delete(false), 0);  // reaches the steps, and through them the notes
+    EXPECT_TRUE(open_here(step_def));
+    EXPECT_EQ(step_access.Opened(), 1);
+    EXPECT_FALSE(open_here(cat_def));
+
+    ASSERT_EQ(task_relate.Close(), 0);
+    for (const FileManager* m :
+         {static_cast<FileManager*>(&task_access), &step_access, &cat_access})
+      EXPECT_EQ(m->Opened(), 0) << m->def().label;
+    EXPECT_FALSE(open_here(step_def));
+    EXPECT_EQ(note_access.Opened(), 1);
+    EXPECT_TRUE(open_here(note_def));
+    EXPECT_EQ(note_access.Close(), 0);
+    EXPECT_FALSE(open_here(note_def));
+    EXPECT_EQ(cat_access.Close(), storage::kNotOpen);
+  }).join();
+  EXPECT_EQ(task_access.file().Records(), 0);
+  EXPECT_TRUE(sink.problems.empty());
+}
+
 TEST_F(Managers, RestrictRefusesWhileTasksUseTheCategory) {
   CAT().Category = "Work";
   ASSERT_EQ(cat_access.Insert(), 0);
