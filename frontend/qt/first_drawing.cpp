@@ -28,6 +28,7 @@ void Join(std::thread& thread) {
 FirstDrawing::FirstDrawing() : fonts_([] { FcInit(); }) {}
 
 void FirstDrawing::Wait() {
+  LookIntoIconThemeAfter(nullptr);
   Join(fonts_);
   Join(pictures_);
   Join(icons_);
@@ -36,7 +37,8 @@ void FirstDrawing::Wait() {
 // Only what is safe away from the GUI thread is done there, each on a thread of its own: a
 // picture read into an image (which loads the picture readers), and a theme icon found but not
 // drawn (which reads the theme's index and folders). The theme's name is settled here first,
-// on the GUI thread, so that the front end may ask for it meanwhile.
+// on the GUI thread, so that the front end may ask for it meanwhile. The GUI thread's own first
+// look into the theme, when it first draws a theme icon, waits for this one to end.
 void FirstDrawing::LookThroughIconTheme() {
   (void)QIcon::themeName();
   pictures_ = std::thread([] { (void)QImageReader(QString::fromLatin1(kOwnPicture)).read(); });
@@ -46,6 +48,7 @@ void FirstDrawing::LookThroughIconTheme() {
       (void)QIcon::fromTheme(
           QString::fromUtf8(picture->theme.data(), static_cast<qsizetype>(picture->theme.size())));
   });
+  LookIntoIconThemeAfter([this] { Join(icons_); });
 }
 
 void FirstDrawing::Prepare() {
@@ -54,9 +57,6 @@ void FirstDrawing::Prepare() {
   const QFontMetrics metrics(QApplication::font());
   (void)metrics.horizontalAdvance(QStringLiteral("Varnodex 0123456789"));
   Join(pictures_);
-  Join(icons_);
-  // The first icon's picture at the size of a toolbar's.
-  (void)NamedIcon(kFirstIcon).pixmap(24);
 }
 
 }  // namespace vx::qt
