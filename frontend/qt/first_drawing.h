@@ -29,15 +29,14 @@ class FirstDrawing {
   // (NamedIcon), but look up no icon in the theme itself.
   void LookThroughIconTheme();
   // On the GUI thread, on the loop's first turn, before the first window is built: opens the
-  // application font and waits for the picture readers.
+  // application font.
   void Prepare();
   // Waits for whatever was started; call before the QApplication goes.
   void Wait();
 
  private:
   std::thread fonts_;
-  std::thread pictures_;
-  std::thread icons_;
+  std::thread pictures_;  // the picture readers, then the icon theme
 };
 
 }  // namespace vx::qt
