@@ -28,24 +28,29 @@ void Join(std::thread& thread) {
 FirstDrawing::FirstDrawing() : fonts_([] { FcInit(); }) {}
 
 void FirstDrawing::Wait() {
+  LookIntoIconThemeAfter(nullptr);
   Join(fonts_);
   Join(pictures_);
-  Join(icons_);
 }
 
-// Only what is safe away from the GUI thread is done there, each on a thread of its own: a
-// picture read into an image (which loads the picture readers), and a theme icon found but not
-// drawn (which reads the theme's index and folders). The theme's name is settled here first,
-// on the GUI thread, so that the front end may ask for it meanwhile.
+// Only what is safe away from the GUI thread is done there, on one thread beside the GUI's and
+// the program's, so that a busy machine has fewer threads to find cores for while the frame is
+// built: a picture read into an image (which loads the picture readers), then a theme icon found
+// but not drawn (which reads the theme's index and folders). The GUI thread may read pictures of
+// its own meanwhile (Qt loads the readers once, for whichever thread comes first); its own first
+// look into the theme, when it first draws a theme icon, waits for this thread to end. The
+// theme's name is settled here first, on the GUI thread, so that the front end may ask for it
+// meanwhile.
 void FirstDrawing::LookThroughIconTheme() {
   (void)QIcon::themeName();
-  pictures_ = std::thread([] { (void)QImageReader(QString::fromLatin1(kOwnPicture)).read(); });
-  icons_ = std::thread([] {
+  pictures_ = std::thread([] {
+    (void)QImageReader(QString::fromLatin1(kOwnPicture)).read();
     if (const IconPicture* picture = FindIconPicture(kFirstIcon);
         picture && !picture->theme.empty())
       (void)QIcon::fromTheme(
           QString::fromUtf8(picture->theme.data(), static_cast<qsizetype>(picture->theme.size())));
   });
+  LookIntoIconThemeAfter([this] { Join(pictures_); });
 }
 
 void FirstDrawing::Prepare() {
@@ -53,10 +58,5 @@ void FirstDrawing::Prepare() {
   // Measuring a text opens the face behind the application font.
   const QFontMetrics metrics(QApplication::font());
   (void)metrics.horizontalAdvance(QStringLiteral("Varnodex 0123456789"));
-  Join(pictures_);
-  Join(icons_);
-  // The first icon's picture at the size of a toolbar's.
-  (void)NamedIcon(kFirstIcon).pixmap(24);
 }
-
 }  // namespace vx::qt

@@ -6,9 +6,10 @@
 // looking through the icon theme (whose index may name hundreds of folders) with the picture
 // readers loaded. Each is done aside on a thread of its own instead: the font configuration
 // from the start, while Qt connects to the display and builds its application; the icon theme
-// once that application exists, while the GUI thread makes the front end and opens the font. The
-// GUI thread waits for both before the program's first window is built. Each is done only as far as
-// the first use would have; nothing is drawn.
+// once that application exists, while the GUI thread makes the front end, opens the font and
+// builds and shows the first window. The GUI thread waits for the fonts before it builds that
+// window, and for the icon theme only when it first draws an icon of the theme. Each is done only
+// as far as the first use would have; nothing is drawn.
 #pragma once
 
 #include <thread>
@@ -24,19 +25,18 @@ class FirstDrawing {
   FirstDrawing& operator=(const FirstDrawing&) = delete;
 
   // Starts looking through the icon theme. Call on the GUI thread once the QApplication exists;
-  // until Prepare has returned, the GUI thread may read the program's own pictures but look up
-  // no icon in the theme.
+  // meanwhile the GUI thread may read the program's own pictures and make icons by name
+  // (NamedIcon), but look up no icon in the theme itself.
   void LookThroughIconTheme();
   // On the GUI thread, on the loop's first turn, before the first window is built: opens the
-  // application font and waits for the rest.
+  // application font.
   void Prepare();
   // Waits for whatever was started; call before the QApplication goes.
   void Wait();
 
  private:
   std::thread fonts_;
-  std::thread pictures_;
-  std::thread icons_;
+  std::thread pictures_;  // the picture readers, then the icon theme
 };
 
 }  // namespace vx::qt

@@ -5,6 +5,8 @@
 #include <QMimeDatabase>
 #include <QMimeType>
 
+#include "frontend/qt/named_icons.h"
+
 namespace vx::qt {
 namespace {
 
@@ -18,6 +20,7 @@ QMimeType TypeByName(const QFileInfo& info) {
 QIcon ListingIconProvider::icon(const QFileInfo& info) const {
   if (info.isDir()) return icon(Folder);
   const QMimeType type = TypeByName(info);
+  AwaitIconTheme();
   const QIcon themed = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
   return themed.isNull() ? icon(File) : themed;
 }

@@ -7,7 +7,9 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 
+#include "frontend/qt/lazy_icon.h"
 #include "frontend/qt/own_picture.h"
 
 namespace vx::qt {
@@ -150,11 +152,25 @@ std::string BaseName(std::string_view name) {
   return base;
 }
 
+// What runs before the first look into the icon theme (LookIntoIconThemeAfter).
+std::function<void()>& BeforeThemeLookup() {
+  static std::function<void()> before;
+  return before;
+}
+
 QIcon Resolve(const IconPicture& picture) {
   QIcon own = OwnPicture(picture.file);
   if (picture.theme.empty()) return own;
-  return QIcon::fromTheme(
-      QString::fromUtf8(picture.theme.data(), static_cast<qsizetype>(picture.theme.size())), own);
+  const QString theme =
+      QString::fromUtf8(picture.theme.data(), static_cast<qsizetype>(picture.theme.size()));
+  // The theme's icon or, where the theme has none, the own picture: never null while that
+  // picture exists.
+  return LazyIcon(
+      [theme, own] {
+        AwaitIconTheme();
+        return QIcon::fromTheme(theme, own);
+      },
+      [own] { return !own.isNull(); });
 }
 
 QIcon Make(std::string_view name) {
@@ -207,6 +223,12 @@ QIcon NamedIcon(std::string_view name) {
   QIcon icon = Make(name);
   cache.emplace(std::string(name), icon);
   return icon;
+}
+
+void LookIntoIconThemeAfter(std::function<void()> ready) { BeforeThemeLookup() = std::move(ready); }
+
+void AwaitIconTheme() {
+  if (auto before = std::exchange(BeforeThemeLookup(), nullptr)) before();
 }
 
 QIcon ProgramIcon() { return NamedIcon("tray_ico"); }

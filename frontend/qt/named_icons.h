@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QIcon>
+#include <functional>
 #include <string_view>
 
 #include "runtime/message_box.h"
@@ -27,6 +28,15 @@ QIcon FallbackIcon(std::string_view name);
 // The picture for an icon name or an image file's path. An unknown name gives a null icon (a
 // control then shows its text alone) and a warning naming it.
 QIcon NamedIcon(std::string_view name);
+
+// Makes the first look into the desktop's icon theme run `ready` first, once: for a look through
+// the theme under way on another thread, which Qt's icon loader must not meet. A theme icon is
+// looked up when it is first drawn or measured, not when it is made, so a window is built and
+// shown without waiting for the theme. Call on the GUI thread; an empty `ready` lets lookups go.
+void LookIntoIconThemeAfter(std::function<void()> ready);
+// Runs what LookIntoIconThemeAfter set, if that has not run yet: call before looking up an icon
+// in the theme directly (QIcon::fromTheme).
+void AwaitIconTheme();
 
 // The program's mark: the idle tray picture, also every window's icon unless it names its own.
 QIcon ProgramIcon();

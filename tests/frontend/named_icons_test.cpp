@@ -214,33 +214,80 @@ TEST_F(IconsTest, EachMessageBoxKindHasItsOwnPicture) {
   EXPECT_TRUE(qt::MessageBoxIcon(MessageIcon::None).isNull());
 }
 
-// A small icon theme of one picture in a temporary folder: where the theme has the fitting icon
-// it is shown, and the program's own picture everywhere else.
+// A small icon theme of one picture (a red "document-open" at 32 pixels) in a temporary folder,
+// searched while this lives; Use() makes it the theme.
+class RedOpenTheme {
+ public:
+  RedOpenTheme()
+      : root_(fs::temp_directory_path() / ("vx-icon-theme-" + std::to_string(::getpid()))),
+        paths_(QIcon::themeSearchPaths()),
+        theme_(QIcon::themeName()) {
+    const fs::path actions = root_ / "vxtest" / "32x32" / "actions";
+    fs::create_directories(actions);
+    std::ofstream(root_ / "vxtest" / "index.theme")
+        << "[Icon Theme]\nName=vxtest\nDirectories=32x32/actions\n\n"
+           "[32x32/actions]\nSize=32\nContext=Actions\nType=Fixed\n";
+    red_ = QImage(32, 32, QImage::Format_ARGB32_Premultiplied);
+    red_.fill(QColor(255, 0, 0));
+    red_.save(QString::fromStdString((actions / "document-open.png").string()));
+  }
+  ~RedOpenTheme() {
+    Restore();
+    fs::remove_all(root_);
+  }
+  void Use() const {
+    QIcon::setThemeSearchPaths({QString::fromStdString(root_.string())});
+    QIcon::setThemeName("vxtest");
+  }
+  void Restore() const {
+    QIcon::setThemeName(theme_);
+    QIcon::setThemeSearchPaths(paths_);
+  }
+  const QImage& red() const { return red_; }
+
+ private:
+  fs::path root_;
+  QStringList paths_;
+  QString theme_;
+  QImage red_;
+};
+
+// Where the theme has the fitting icon it is shown, and the program's own picture everywhere
+// else.
 TEST_F(IconsTest, TheDesktopThemesIconIsPreferredWhereItHasOne) {
-  const fs::path root = fs::temp_directory_path() / ("vx-icon-theme-" + std::to_string(::getpid()));
-  const fs::path actions = root / "vxtest" / "32x32" / "actions";
-  fs::create_directories(actions);
-  std::ofstream(root / "vxtest" / "index.theme")
-      << "[Icon Theme]\nName=vxtest\nDirectories=32x32/actions\n\n"
-         "[32x32/actions]\nSize=32\nContext=Actions\nType=Fixed\n";
-  QImage red(32, 32, QImage::Format_ARGB32_Premultiplied);
-  red.fill(QColor(255, 0, 0));
-  ASSERT_TRUE(red.save(QString::fromStdString((actions / "document-open.png").string())));
-
-  const QStringList paths = QIcon::themeSearchPaths();
-  const QString theme = QIcon::themeName();
-  QIcon::setThemeSearchPaths({QString::fromStdString(root.string())});
-  QIcon::setThemeName("vxtest");
-
+  const RedOpenTheme theme;
+  theme.Use();
   EXPECT_EQ(Picture(qt::NamedIcon("OPEN.ICO"), 32).pixel(16, 16), QColor(255, 0, 0).rgba());
   EXPECT_EQ(Picture(qt::NamedIcon("EXIT.ICO"), 32), Picture(qt::FallbackIcon("EXIT.ICO"), 32))
       << "a name the theme lacks shows the program's own picture";
   EXPECT_EQ(Picture(qt::NamedIcon("tray_ico"), 32), Picture(qt::FallbackIcon("tray_ico"), 32));
 
-  QIcon::setThemeName(theme);
-  QIcon::setThemeSearchPaths(paths);
-  EXPECT_EQ(Picture(qt::NamedIcon("OPEN.ICO"), 32) == red, false) << "a theme change is followed";
-  fs::remove_all(root);
+  theme.Restore();
+  EXPECT_EQ(Picture(qt::NamedIcon("OPEN.ICO"), 32) == theme.red(), false)
+      << "a theme change is followed";
+}
+
+// A window's icons are made without looking into the theme: the first icon drawn looks, after
+// running once what the look waits for (here, making the small theme the desktop's).
+TEST_F(IconsTest, TheThemeIsLookedIntoWhenAnIconIsFirstDrawnAfterWhatItWaitsFor) {
+  const RedOpenTheme theme;
+  QIcon::setThemeName("vxtest-not-yet");  // icons made under another theme than any before
+  int waits = 0;
+  qt::LookIntoIconThemeAfter([&] {
+    ++waits;
+    theme.Use();
+  });
+  const QIcon open = qt::NamedIcon("OPEN.ICO");
+  const QIcon exit = qt::NamedIcon("EXIT.ICO");
+  EXPECT_FALSE(open.isNull());
+  EXPECT_EQ(waits, 0) << "made and asked whether it has a picture, not yet looked up";
+  EXPECT_EQ(Picture(open, 32).pixel(16, 16), QColor(255, 0, 0).rgba())
+      << "looked up in the theme set by the wait";
+  EXPECT_EQ(Picture(exit, 32), Picture(qt::FallbackIcon("EXIT.ICO"), 32));
+  EXPECT_EQ(waits, 1);
+  qt::AwaitIconTheme();
+  EXPECT_EQ(waits, 1) << "the wait runs once";
+  qt::LookIntoIconThemeAfter(nullptr);
 }
 
 TEST_F(IconsTest, AnImageFilesPathShowsThatImage) {
