@@ -7,7 +7,9 @@
 // Qt Widgets program's (bench_frame_twin). Argument: tasks in the table.
 //
 // Runs on the display in $DISPLAY (bench/desktop_session.sh makes one with a window manager and
-// a tray host) and starts the VX beside this program, or the one $VX_PROGRAM names.
+// a tray host) and starts the VX beside this program, or the one $VX_PROGRAM names. With
+// VX_BENCH_PAIRS set, BM_StartBesideQtTwin prints each start: its time to the frame and the
+// processor time its running threads had by then.
 //
 // `bench_start_to_frame --task-folder FOLDER TASKS` only makes FOLDER a data folder holding
 // TASKS tasks, for bench/idle_cpu.sh.
@@ -98,7 +100,23 @@ double MedianMs(std::vector<double> seconds) {
 struct Started {
   pid_t pid = 0;
   double seconds_to_frame = 0;
+  double cpu_ms = 0, wait_ms = 0;  // as the frame stood: ReadSchedStat
+  int threads = 0;
 };
+
+// The processor time the process's threads that still run have had so far, and their time
+// waiting for a processor (from each thread's schedstat, in nanoseconds).
+void ReadSchedStat(Started& s) {
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(s.pid) + "/task")) {
+    std::ifstream in(task.path() / "schedstat");
+    double run = 0, wait = 0;
+    if (in >> run >> wait) {
+      s.cpu_ms += run / 1e6;
+      s.wait_ms += wait / 1e6;
+      ++s.threads;
+    }
+  }
+}
 
 // Starts VX on `folder` and waits for its frame (a shown window of the process titled
 // "Varnodex"). The wait is told of every window put on the screen and reads only those: reading
@@ -129,6 +147,7 @@ Started StartVx(Display* display, const std::string& folder,
       if (frame && test::WindowProcess(display, frame) == started.pid) {
         started.seconds_to_frame =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        ReadSchedStat(started);
         XSelectInput(display, root, NoEventMask);
         while (XPending(display) > 0) {
           XEvent rest;
@@ -247,6 +266,10 @@ void BM_StartBesideQtTwin(benchmark::State& state) {
   auto start = [&](const fs::path& folder, const std::string& program) {
     const Started started = StartVx(display, folder.string(), program);
     test::EndWithin(started.pid, std::chrono::seconds(20), status);
+    if (std::getenv("VX_BENCH_PAIRS"))
+      std::fprintf(stderr, "  %s %.1f ms: cpu %.1f ms, runqueue %.1f ms, %d threads\n",
+                   program == Program() ? "vx  " : "twin", started.seconds_to_frame * 1000,
+                   started.cpu_ms, started.wait_ms, started.threads);
     return started.seconds_to_frame;
   };
   for (auto _ : state) {

@@ -40,11 +40,12 @@ void FirstDrawing::Wait() {
 // its own meanwhile (Qt loads the readers once, for whichever thread comes first); its own first
 // look into the theme, when it first draws a theme icon, waits for this thread to end. The
 // theme's name is settled here first, on the GUI thread, so that the front end may ask for it
-// meanwhile.
+// meanwhile; where the desktop names no theme there is nothing to look through.
 void FirstDrawing::LookThroughIconTheme() {
-  (void)QIcon::themeName();
-  pictures_ = std::thread([] {
+  const bool theme = DesktopNamesIconTheme();
+  pictures_ = std::thread([theme] {
     (void)QImageReader(QString::fromLatin1(kOwnPicture)).read();
+    if (!theme) return;
     if (const IconPicture* picture = FindIconPicture(kFirstIcon);
         picture && !picture->theme.empty())
       (void)QIcon::fromTheme(

@@ -167,6 +167,7 @@ QIcon Resolve(const IconPicture& picture) {
   // picture exists.
   return LazyIcon(
       [theme, own] {
+        if (!DesktopNamesIconTheme()) return own;
         AwaitIconTheme();
         return QIcon::fromTheme(theme, own);
       },
@@ -223,6 +224,11 @@ QIcon NamedIcon(std::string_view name) {
   QIcon icon = Make(name);
   cache.emplace(std::string(name), icon);
   return icon;
+}
+
+bool DesktopNamesIconTheme() {
+  const QString theme = QIcon::themeName();
+  return !theme.isEmpty() && theme != QLatin1String("hicolor");
 }
 
 void LookIntoIconThemeAfter(std::function<void()> ready) { BeforeThemeLookup() = std::move(ready); }

@@ -29,6 +29,12 @@ QIcon FallbackIcon(std::string_view name);
 // control then shows its text alone) and a warning naming it.
 QIcon NamedIcon(std::string_view name);
 
+// Whether the desktop names an icon theme of its own. Where it names none, Qt answers "hicolor",
+// the base theme every desktop shares, which holds programs' own icons and none of the action,
+// place or status names used here: looking through it (hundreds of folders) would find nothing
+// and cost a start about 10 ms of work, so the program's own pictures are shown at once.
+bool DesktopNamesIconTheme();
+
 // Makes the first look into the desktop's icon theme run `ready` first, once: for a look through
 // the theme under way on another thread, which Qt's icon loader must not meet. A theme icon is
 // looked up when it is first drawn or measured, not when it is made, so a window is built and

@@ -99,7 +99,9 @@ class MainFrame final : public WindowManager {
   void RestoreFrame() { road_frame_.BringBackFrame(); }
 
  private:
-  void StartUpWork();
+  void LoadStartSettings();
+  void FinishStart(const std::string& tray_tip);
+  void StartUpWindows();
   void RestoreClipboard();
   void TimerTick();
   void UpdateFrameTitle();
@@ -175,16 +177,28 @@ Level MainFrame::Init() {
   window()[stop_button].Disable();  // until a script runs
   scripts_.SetControls(stop_button, script_text_, script_picture_);
   window().Set(Prop::Frame, true);
-  window().Title(std::string(PRODUCTNAME.clipped()));
+  // The tray's tip is the title the frame had before the version joined it.
+  const std::string tray_tip(PRODUCTNAME.clipped());
+  LoadStartSettings();
   Open();
   GLO_MAINTHREAD = static_cast<std::int32_t>(THREAD());
+  PARENTHANDLE = FRAMEHANDLE = window().Id();
+  if (STARTUPMINIMIZED != 0) window().Set(Prop::Iconize, 1L);
   // The end of the session is watched as soon as the frame exists: from then on SIGTERM closes
   // the program cleanly instead of killing it while the tray and hot keys are being set up.
   session_.INIT(1, 1);
   // An end of the session since the program started, before this watch stood, ends it now.
   if (StopWatchingStartUpSession()) window().Post(EVENT_EndSession);
+  // The frame goes on the screen as it stands now, with its title, menus and bars; the tray, the
+  // hot keys and the windows the user starts with are set up right after, before the frame
+  // takes any input. Each of them talks to the display or starts a thread, which would
+  // otherwise keep the frame from the screen that long.
+  window().WhenIdle([this, tray_tip] { FinishStart(tray_tip); });
+  return Level_Benign;
+}
 
-  tray_.INIT(99, window().Title(), kTrayIdleIcon, 0, 0);
+void MainFrame::FinishStart(const std::string& tray_tip) {
+  tray_.INIT(99, tray_tip, kTrayIdleIcon, 0, 0);
   tray_.AlwaysRefresh = 1;
   ApplyTrayRule();
 
@@ -200,13 +214,13 @@ Level MainFrame::Init() {
   popup_.Init(window());
   menus_.BuildTray(popup_);
 
-  StartUpWork();
+  StartUpWindows();
   RestoreClipboard();
   Reset(true);
-  return Level_Benign;
 }
 
-void MainFrame::StartUpWork() {
+// The settings, read before the frame is shown: they say whether it starts minimised.
+void MainFrame::LoadStartSettings() {
   PRODUCTNAME = "Varnodex 2000";
   VERSIONNUMBER = "2.03";
   window().Title(std::string(PRODUCTNAME.clipped()) + " " + std::string(VERSIONNUMBER.clipped()));
@@ -227,7 +241,9 @@ void MainFrame::StartUpWork() {
   if (one_commit) storage::COMMIT();
   NoteTeamDatabaseMode();
   if (DEBUGMODE != 0) WriteLog("Debug", "Debugging Active");
+}
 
+void MainFrame::StartUpWindows() {
   const std::pair<std::uint8_t, std::string_view> windows[] = {
       {STARTUPCONTACTS, "BrowseContacts"},
       {STARTUPCLIPBOARDSAVER, "BrowseClipboard"},
@@ -240,8 +256,6 @@ void MainFrame::StartUpWork() {
       YIELD();
     }
   }
-  if (STARTUPMINIMIZED != 0) window().Set(Prop::Iconize, 1L);
-  PARENTHANDLE = FRAMEHANDLE = window().Id();
   WriteLog(window().Title(), "Started");
   if (STARTUPMINIMIZED != 0) window().Post(EVENT_Iconize);
   // The hot-key items follow their windows' registration, and the user list stays greyed,

@@ -290,6 +290,26 @@ TEST_F(IconsTest, TheThemeIsLookedIntoWhenAnIconIsFirstDrawnAfterWhatItWaitsFor)
   qt::LookIntoIconThemeAfter(nullptr);
 }
 
+// A desktop that names no theme of its own leaves Qt with the shared base theme ("hicolor"),
+// which holds none of these names: the program's own pictures show without a look through it.
+TEST_F(IconsTest, WithoutADesktopThemeTheOwnPicturesShowWithoutALookIntoTheBaseTheme) {
+  const RedOpenTheme theme;
+  int waits = 0;
+  qt::LookIntoIconThemeAfter([&] { ++waits; });
+  for (const char* name : {"hicolor", ""}) {
+    QIcon::setThemeName(QString::fromLatin1(name));
+    EXPECT_FALSE(qt::DesktopNamesIconTheme()) << name;
+    EXPECT_EQ(Picture(qt::NamedIcon("OPEN.ICO"), 32), Picture(qt::FallbackIcon("OPEN.ICO"), 32))
+        << name;
+  }
+  EXPECT_EQ(waits, 0) << "the theme was not looked into";
+  theme.Use();
+  EXPECT_TRUE(qt::DesktopNamesIconTheme());
+  EXPECT_EQ(Picture(qt::NamedIcon("OPEN.ICO"), 32).pixel(16, 16), QColor(255, 0, 0).rgba());
+  EXPECT_EQ(waits, 1);
+  qt::LookIntoIconThemeAfter(nullptr);
+}
+
 TEST_F(IconsTest, AnImageFilesPathShowsThatImage) {
   const fs::path file =
       fs::temp_directory_path() / ("vx-icon-" + std::to_string(::getpid()) + ".png");
