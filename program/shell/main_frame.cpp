@@ -160,9 +160,6 @@ Level MainFrame::Init() {
   SetCurrentRequest(0);
   SetCurrentResponse(0);
 
-  OpenFrameFiles();
-  files_opened_ = true;
-
   menus_.BuildBars(window());
   // The status bar's sections: the next task (or the running script's step) takes the width
   // that today's date and the time leave; the first zone holds nothing here.
@@ -189,15 +186,19 @@ Level MainFrame::Init() {
   session_.INIT(1, 1);
   // An end of the session since the program started, before this watch stood, ends it now.
   if (StopWatchingStartUpSession()) window().Post(EVENT_EndSession);
-  // The frame goes on the screen as it stands now, with its title, menus and bars; the tray, the
-  // hot keys and the windows the user starts with are set up right after, before the frame
-  // takes any input. Each of them talks to the display or starts a thread, which would
-  // otherwise keep the frame from the screen that long.
+  // The frame goes on the screen as it stands now, with its title, menus and bars; its tables,
+  // the tray, the hot keys and the windows the user starts with are set up right after, before
+  // the frame takes any input. Each of them reads or makes tables (all of them, the first time
+  // a data folder is used), talks to the display or starts a thread, which would otherwise keep
+  // the frame from the screen that long.
   window().WhenIdle([this, tray_tip] { FinishStart(tray_tip); });
   return Level_Benign;
 }
 
 void MainFrame::FinishStart(const std::string& tray_tip) {
+  OpenFrameFiles();
+  files_opened_ = true;
+
   tray_.INIT(99, tray_tip, kTrayIdleIcon, 0, 0);
   tray_.AlwaysRefresh = 1;
   ApplyTrayRule();

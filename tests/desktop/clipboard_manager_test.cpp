@@ -62,6 +62,24 @@ bool Captured(const std::string& text) {
 }
 
 class ClipboardManagerTest : public test::TempFolderTest {
+ public:
+  // The title of the window holding the keyboard focus, or of its nearest titled parent.
+  std::string FocusedTitle() {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    while (focus > PointerRoot) {
+      if (std::string title = test::WindowName(display_, focus); !title.empty())
+        return "\"" + title + "\"";
+      ::Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display_, focus, &root, &parent, &children, &count)) break;
+      if (children) XFree(children);
+      focus = parent;
+    }
+    return "no titled window";
+  }
+
  protected:
   void SetUp() override {
     test::TempFolderTest::SetUp();
@@ -71,9 +89,12 @@ class ClipboardManagerTest : public test::TempFolderTest {
     if (!std::filesystem::exists(program_)) GTEST_SKIP() << "VX is not built beside the tests";
     // Stored with the settings table closed again: left open, it would take the next test's
     // settings to this test's folder after it is gone.
+    // The manager is the only window at start ("StartUpSchedule" stores the inverse): a task list
+    // appearing after the manager took the focus would take the keys the test types.
     test::StoreSettings({{"MinimizeOnCloseRequest", "0"},
                          {"MonitorClipboard", "1"},
-                         {"StartUpClipboardSaver", "1"}});
+                         {"StartUpClipboardSaver", "1"},
+                         {"StartUpSchedule", "1"}});
     if (!std::filesystem::exists("VX97.TPS")) test::MakeEmptyDatabase("VX97.TPS");
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr);
@@ -115,7 +136,8 @@ TEST_F(ClipboardManagerTest, AnotherProgramsTextIsListedAndCopiedBackToTheXClipb
         return test::WaitUntil([&] { return XclipGet() == text; }, 1s);
       },
       30s))
-      << "the list's newest row is the text, copied back: got [" << XclipGet() << "]";
+      << "the list's newest row is the text, copied back: got [" << XclipGet()
+      << "]; the keys went to " << FocusedTitle();
 }
 
 }  // namespace
