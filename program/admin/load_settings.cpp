@@ -134,12 +134,14 @@ constexpr const char* kDebugBefore = "ScriptingDelay";
 
 }  // namespace
 
-void LoadMessageWindowSettings() {
-  constexpr std::string_view kNeeded[] = {"RepeatAlarmInterval", "MaxAlarmTime", "SnoozeInterval"};
+void LoadNamedSettings(std::initializer_list<std::string_view> keys) {
   for (const Key& k : Keys()) {
-    if (std::find(std::begin(kNeeded), std::end(kNeeded), k.key) != std::end(kNeeded))
-      k.apply(Read(k));
+    if (std::find(keys.begin(), keys.end(), k.key) != keys.end()) k.apply(Read(k));
   }
+}
+
+void LoadMessageWindowSettings() {
+  LoadNamedSettings({"RepeatAlarmInterval", "MaxAlarmTime", "SnoozeInterval"});
 }
 
 void LoadSettings() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "program/common/password_validation.h"  // SYSLOCK, SYSPWD
@@ -21,6 +22,9 @@ inline constexpr std::string_view kProgramIniName = "vx98.INI";
 // USERNAME and GLO_USER ("User=name" on the command line wins) and makes sure USERS has a row
 // for GLO_USER. DEBUGMODE comes from section "Debug" of ININAME, outside the store.
 void LoadSettings();
+
+// Reads only the settings named, each as LoadSettings reads it.
+void LoadNamedSettings(std::initializer_list<std::string_view> keys);
 
 // Reads only the settings a message window shown outside the program uses (the alarm's repeat
 // and limit, the snooze interval), with the same defaults and INI fallback.

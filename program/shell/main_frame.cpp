@@ -1,6 +1,7 @@
 #include "program/shell/main_frame.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,7 @@
 #include "runtime/events.h"
 #include "runtime/locale_formats.h"
 #include "runtime/pictures.h"
+#include "runtime/storage/open_burst.h"
 #include "runtime/storage/transaction.h"
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"
@@ -100,6 +102,7 @@ class MainFrame final : public WindowManager {
 
  private:
   void LoadStartSettings();
+  void StoreStartSettings();
   void FinishStart(const std::string& tray_tip);
   void StartUpWindows();
   void RestoreClipboard();
@@ -146,6 +149,11 @@ class MainFrame final : public WindowManager {
   bool previous_script_busy_ = false;
   bool real_exit_ = false;
   bool files_opened_ = false;
+  bool new_database_ = false;  // this start found no settings stored: LoadStartSettings
+  // From the settings read before the frame is shown until the frame's tables are open: the
+  // connection the settings open is held, so that the data file is not folded back from its
+  // log (a flush of the whole file to the disk) when the settings let it go.
+  std::unique_ptr<storage::OpenBurst> start_burst_;
   bool hot_keys_loaded_ = false;
   bool loader_tables_given_back_ = false;
   std::vector<std::string> refused_keys_;  // refused in the last load of the hot keys
@@ -198,6 +206,8 @@ Level MainFrame::Init() {
 void MainFrame::FinishStart(const std::string& tray_tip) {
   OpenFrameFiles();
   files_opened_ = true;
+  start_burst_.reset();
+  StoreStartSettings();
 
   tray_.INIT(99, tray_tip, kTrayIdleIcon, 0, 0);
   tray_.AlwaysRefresh = 1;
@@ -220,24 +230,37 @@ void MainFrame::FinishStart(const std::string& tray_tip) {
   Reset(true);
 }
 
-// The settings, read before the frame is shown: they say whether it starts minimised.
+// Before the frame is shown: its title, and the settings, which say whether it starts
+// minimised. A new database gets every setting stored, with every table the program keeps, once
+// the frame stands (StoreStartSettings); before that only whether it starts minimised is read.
 void MainFrame::LoadStartSettings() {
   PRODUCTNAME = "Varnodex 2000";
   VERSIONNUMBER = "2.03";
   window().Title(std::string(PRODUCTNAME.clipped()) + " " + std::string(VERSIONNUMBER.clipped()));
+  start_burst_ = std::make_unique<storage::OpenBurst>();
   OpenFileChecked(ACCESS_CONFIGURATION->file(), true, false, storage::kReadWriteDenyNone, false);
   // Every start stores "VXV": a database without it is new, made by this start or by a tool.
-  const bool new_database = !ConfigValueStored("VXV");
+  new_database_ = !ConfigValueStored("VXV");
+  ININAME = kProgramIniName;
+  if (new_database_) {
+    LoadNamedSettings({"StartUpMinimized"});  // the INI file may say so
+  } else {
+    LoadSettings();
+  }
+}
+
+void MainFrame::StoreStartSettings() {
   // A new database stores every setting as it is first read: one commit for all of them
   // rather than a commit (and a disk flush) each. Without the transaction (a file that
   // cannot be written) each store goes on by itself, as it otherwise would.
   const bool one_commit =
-      new_database && storage::LOGOUT(ACCESS_CONFIGURATION->LockRecover) == storage::kNoError;
+      new_database_ && storage::LOGOUT(ACCESS_CONFIGURATION->LockRecover) == storage::kNoError;
   SetConfigValue("VXV", "vx");
-  ININAME = kProgramIniName;
   SetConfigValue("Version", VERSIONNUMBER.clipped());
-  if (new_database) StoreNewDatabaseSettings();
-  LoadSettings();
+  if (new_database_) {
+    StoreNewDatabaseSettings();
+    LoadSettings();
+  }
   // A failed commit stored none of them: the next start finds the database new again.
   if (one_commit) storage::COMMIT();
   NoteTeamDatabaseMode();
