@@ -247,7 +247,9 @@ BENCHMARK(BM_FirstStartToFrame)
 // pair sees the same machine. The time is VX's; max_ratio is the largest of VX's start over
 // the twin's start beside it, median_ratio their middle, twin_ms the twin's median.
 // Aim: every start within 1.3x of the twin's.
-void BM_StartBesideQtTwin(benchmark::State& state) {
+// Starts `ours` beside the twin, each round on a new folder and then again on it, and reports
+// the ratios of each pair of starts.
+void StartsBesideTheTwin(benchmark::State& state, const std::string& ours_program) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     state.SkipWithError("no X display");
@@ -260,16 +262,17 @@ void BM_StartBesideQtTwin(benchmark::State& state) {
   int made = 0;
   std::vector<double> ratios, twin_seconds;
   // One start of each, unmeasured, so that the first figures do not pay for cold caches.
-  test::EndWithin(StartVx(display, (base / "made").string()).pid, std::chrono::seconds(20), status);
+  test::EndWithin(StartVx(display, (base / "made").string(), ours_program).pid,
+                  std::chrono::seconds(20), status);
   test::EndWithin(StartVx(display, (base / "made").string(), Twin()).pid, std::chrono::seconds(20),
                   status);
-  auto start = [&](const fs::path& folder, const std::string& program) {
+  auto start = [&](const fs::path& folder, const std::string& program, const char* who) {
     const Started started = StartVx(display, folder.string(), program);
     test::EndWithin(started.pid, std::chrono::seconds(20), status);
     if (std::getenv("VX_BENCH_PAIRS"))
-      std::fprintf(stderr, "  %s %.1f ms: cpu %.1f ms, runqueue %.1f ms, %d threads\n",
-                   program == Program() ? "vx  " : "twin", started.seconds_to_frame * 1000,
-                   started.cpu_ms, started.wait_ms, started.threads);
+      std::fprintf(stderr, "  %s %.1f ms: cpu %.1f ms, runqueue %.1f ms, %d threads\n", who,
+                   started.seconds_to_frame * 1000, started.cpu_ms, started.wait_ms,
+                   started.threads);
     return started.seconds_to_frame;
   };
   for (auto _ : state) {
@@ -278,8 +281,8 @@ void BM_StartBesideQtTwin(benchmark::State& state) {
     state.ResumeTiming();
     double vx_seconds = 0;
     for (int pass = 0; pass < 2; ++pass) {  // the first start, then the restart
-      const double ours = start(folder, Program());
-      const double twin = start(folder, Twin());
+      const double ours = start(folder, ours_program, "ours");
+      const double twin = start(folder, Twin(), "twin");
       vx_seconds += ours;
       ratios.push_back(ours / twin);
       twin_seconds.push_back(twin);
@@ -293,7 +296,18 @@ void BM_StartBesideQtTwin(benchmark::State& state) {
   std::error_code ec;
   fs::remove_all(base, ec);
 }
+void BM_StartBesideQtTwin(benchmark::State& state) { StartsBesideTheTwin(state, Program()); }
 BENCHMARK(BM_StartBesideQtTwin)
+    ->Arg(100000)
+    ->Iterations(6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same rounds with the twin beside itself: the ratios two starts of one program show on this
+// machine at this moment, the floor under BM_StartBesideQtTwin's (a busy machine makes single
+// starts late, whichever program they are).
+void BM_TwinBesideTwin(benchmark::State& state) { StartsBesideTheTwin(state, Twin()); }
+BENCHMARK(BM_TwinBesideTwin)
     ->Arg(100000)
     ->Iterations(6)
     ->UseManualTime()
