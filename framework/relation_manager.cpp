@@ -103,6 +103,9 @@ int RelationManager::Open() {
 }
 
 int RelationManager::OpenRelatedOnFirstUse() {
+  // One burst as Open's: the table's file is found on disk from what an earlier burst found
+  // there while its folder stands unchanged, rather than looked up path by path.
+  const storage::OpenBurst burst;
   std::vector<const RelationManager*> seen;
   return OpenTree(seen, true);
 }

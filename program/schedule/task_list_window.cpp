@@ -192,7 +192,11 @@ void TaskBrowse::SetQueueRecord() {
   static const std::string kNone = std::to_string(kDefaultColour);
   Q.clear();
   Q.reserve(kTaskRowFields);
-  const auto none = [this](std::size_t count) { Q.insert(Q.end(), count, kNone); };
+  // One copy at a time: the short text is copied in place, where an insert of many copies
+  // takes the general road that makes room first.
+  const auto none = [this](std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) Q.push_back(kNone);
+  };
   const auto number = [this](long n) {
     char digits[24];
     Q.emplace_back(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);

@@ -35,8 +35,10 @@ void ListWindow::OpenList(int list) {
 }
 
 void ListWindow::OpenColouredList(int list) {
-  OpenList(list);
+  // Coloured before the window opens: the tabs appear in their colours, which go to the front
+  // end with the controls rather than as a change of each tab after they stand.
   tabs_.Colour(window());
+  OpenList(list);
 }
 
 bool ListWindow::RecolourTabs(int sheet) { return tabs_.RecolourWhenSelected(sheet); }

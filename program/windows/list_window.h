@@ -71,7 +71,7 @@ class ListWindow : public WindowManager {
  protected:
   // Opens the window; `list` is selected when a second start brings the window forward.
   void OpenList(int list);
-  // OpenList, then colours the tabs of every sheet (the tab not shown greyed).
+  // Colours the tabs of every sheet (the tab not shown greyed), then OpenList.
   void OpenColouredList(int list);
   // Recolours the tabs when the field now selected is `sheet`; answers whether it was.
   bool RecolourTabs(int sheet);

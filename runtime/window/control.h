@@ -121,6 +121,9 @@ class Control : public ControlMaker {
   Control& Set(Prop prop, long value) { return Set(prop, std::string_view(std::to_string(value))); }
   Control& Set(Prop prop, int value) { return Set(prop, static_cast<long>(value)); }
   Control& Set(Prop prop, bool value) { return Set(prop, value ? 1L : 0L); }
+  // A flag cleared on a control that never had it set stays unset: the control looks the same,
+  // and the front end hears of no change (a list enables its buttons after each reading).
+  Control& SetFlag(Prop prop, bool on) { return on || Is(prop) ? Set(prop, on) : *this; }
   Control& Set(Prop prop, const char* value) { return Set(prop, std::string_view(value)); }
   const std::map<Prop, std::string>& Props() const { return props_.All(); }
 
@@ -131,11 +134,11 @@ class Control : public ControlMaker {
   Control& Tip(std::string_view tip);
   Control& Icon(std::string_view icon) { return Set(Prop::Icon, icon); }
   Control& Key(std::string_view key) { return Set(Prop::Key, key); }
-  Control& Hide(bool hide = true) { return Set(Prop::Hide, hide); }
+  Control& Hide(bool hide = true) { return SetFlag(Prop::Hide, hide); }
   Control& Unhide() { return Hide(false); }
   // Hidden, the control still takes its room in the layout (see Prop::KeepPlace).
   Control& KeepPlace(bool keep = true) { return Set(Prop::KeepPlace, keep); }
-  Control& Disable(bool disable = true) { return Set(Prop::Disable, disable); }
+  Control& Disable(bool disable = true) { return SetFlag(Prop::Disable, disable); }
   Control& Enable(bool enable = true) { return Disable(!enable); }
   Control& Required(bool required = true) { return Set(Prop::Required, required); }
   Control& ReadOnly(bool read_only = true) { return Set(Prop::ReadOnly, read_only); }

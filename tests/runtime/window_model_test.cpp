@@ -229,6 +229,52 @@ TEST(WindowModel, TimerTicksThatChangeNothingTellTheFrontEndNothing) {
   for (std::size_t i = 3; i < zones.size(); ++i) EXPECT_EQ(zones[i], zones[i % 3]);
 }
 
+// Enabling or showing a control that is enabled and shown changes nothing the front end shows,
+// so it hears of nothing; disabling, hiding and undoing either are each told once.
+TEST(WindowModel, EnablingOrShowingWhatAlreadyIsTellsTheFrontEndNothing) {
+  CountingFrontEnd front_end;
+  SetFrontEnd(&front_end);
+  struct Step {
+    const char* what;
+    void (*apply)(Control&);
+    int told;  // changes the front end hears of
+  };
+  const Step steps[] = {
+      {"enable an enabled button", [](Control& c) { c.Enable(); }, 0},
+      {"show a shown button", [](Control& c) { c.Unhide(); }, 0},
+      {"disable it", [](Control& c) { c.Disable(); }, 1},
+      {"disable it again", [](Control& c) { c.Disable(); }, 0},
+      {"enable it", [](Control& c) { c.Enable(); }, 1},
+      {"enable it again", [](Control& c) { c.Enable(); }, 0},
+      {"hide it", [](Control& c) { c.Hide(); }, 1},
+      {"show it", [](Control& c) { c.Unhide(); }, 1},
+  };
+  std::vector<int> told;
+  std::vector<bool> enabled, visible;
+  RunProgram([&] {
+    Window w("Buttons");
+    Control& button = w.Button("&Go");
+    w.Open();
+    for (const Step& step : steps) {
+      int before = 0;
+      {
+        std::lock_guard l(front_end.mutex);
+        before = front_end.other;
+      }
+      step.apply(button);
+      std::lock_guard l(front_end.mutex);
+      told.push_back(front_end.other - before);
+      enabled.push_back(button.Enabled());
+      visible.push_back(!button.Is(Prop::Hide));
+    }
+  });
+  SetFrontEnd(nullptr);
+  ASSERT_EQ(told.size(), std::size(steps));
+  for (std::size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i], steps[i].told) << steps[i].what;
+  EXPECT_EQ(enabled, (std::vector<bool>{true, true, false, false, true, true, true, true}));
+  EXPECT_EQ(visible, (std::vector<bool>{true, true, true, true, true, true, false, true}));
+}
+
 // With the driver, which copies what it is told, the control keeps every property through its
 // announcement and the mirror has the same ones.
 TEST(WindowModel, AControlKeepsItsPropertiesWhenItIsAnnounced) {
