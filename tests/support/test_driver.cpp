@@ -542,6 +542,7 @@ bool TestDriver::Settle(MirrorWindow& w) {
   if (w.settled) return false;
   w.settled_at = std::chrono::steady_clock::now();
   w.settled = true;
+  w.first_shown_props = w.props;
   if (when_settled_) when_settled_();
   return true;
 }
@@ -549,6 +550,13 @@ bool TestDriver::Settle(MirrorWindow& w) {
 void TestDriver::WhenSettled(std::function<void()> hook) {
   std::lock_guard l(mutex_);
   when_settled_ = std::move(hook);
+}
+
+std::string DriverWindow::FirstShownWith(Prop prop) const {
+  std::lock_guard l(driver_->mutex_);
+  const auto& props = driver_->WindowLocked(id_).first_shown_props;
+  auto it = props.find(prop);
+  return it == props.end() ? std::string() : it->second;
 }
 
 std::chrono::steady_clock::time_point DriverWindow::SettledAt() const {

@@ -176,6 +176,9 @@ class DriverWindow {
   // the steady clock of that thread's own announcement; benchmarks time a window's opening to
   // it without the hand-off to the driver's thread.
   std::chrono::steady_clock::time_point SettledAt() const;
+  // A property of the window as it stood when it first settled, which is when a front end
+  // first puts it on the screen (empty where it had none).
+  std::string FirstShownWith(Prop prop) const;
 
   // A control by its text (with or without the "&" of its hot letter, and without a trailing
   // colon; a prompt's text finds the field after it) or by its use-variable. Throws when there
@@ -295,6 +298,7 @@ class TestDriver final : public FrontEnd {
     int pictures_copied = 0;
     int changes = 0;  // property changes announced
     std::map<Prop, std::string> props;
+    std::map<Prop, std::string> first_shown_props;  // props when it first settled
     std::map<int, MirrorControl> controls;
   };
   struct Pending {

@@ -893,6 +893,47 @@ TEST_F(MainFrameTest, ANewDatabaseClosesToTheTrayAndAChoiceMadeBeforeIsKept) {
   EXPECT_EQ(GetConfigValue("MinimizeOnCloseRequest"), "1");
 }
 
+// "Start minimised", wherever it is stored, minimises the frame before it is first shown: on a
+// database used before, on a new one whose settings a tool stored, and in the INI file.
+TEST_F(MainFrameTest, AFrameSetToStartMinimisedIsMinimisedBeforeItIsShown) {
+  const struct {
+    const char* folder;
+    std::function<void()> before;
+    bool minimised;
+  } cases[] = {
+      {"plain", [] {}, false},
+      {"used",
+       [] {
+         SetConfigValue("VXV", "vx");
+         SetConfigValue("StartUpMinimized", "1");
+         ACCESS_CONFIGURATION->Close();
+       },
+       true},
+      {"stored",
+       [] {
+         SetConfigValue("StartUpMinimized", "1");
+         ACCESS_CONFIGURATION->Close();
+       },
+       true},
+      {"ini", [] { PUTINI("Settings", "StartUpMinimized", "1", "vx98.INI"); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    std::filesystem::create_directory(root() / c.folder);
+    std::filesystem::current_path(root() / c.folder);
+    std::filesystem::remove(root() / "config" / "vx98.INI");
+    c.before();
+    Locked([] { STARTUPMINIMIZED = 0; });  // as a new process has it
+    ui_.Start([] { Main(); });
+    DriverWindow frame = ui_.WaitWindow(kFrame);
+    EXPECT_EQ(frame.FirstShownWith(Prop::Iconize) == "1", c.minimised);
+    Locked([] { MINIMIZEONCLOSEREQUEST = 0; });
+    frame.Pick({"&File", "E&xit"});
+    ui_.Finish();
+    EXPECT_FALSE(ui_.Running());
+  }
+}
+
 TEST_F(MainFrameTest, TheEndOfTheSessionClosesWithoutTheQuestion) {
   DriverWindow frame = StartMain();
   Locked([] { MINIMIZEONCLOSEREQUEST = 1; });
