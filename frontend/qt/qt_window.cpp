@@ -376,8 +376,8 @@ void QtWindow::FitAndPlace(QWidget* owner) {
   if (QLayout* layout = this->layout()) layout->activate();
   // A narrow form opens wide enough for its whole title, which the window manager would cut.
   QSize wanted = sizeHint().expandedTo(minimumSizeHint());
-  wanted.setWidth(
-      std::max(wanted.width(), std::min(TitleRoom(*this, windowTitle()), room.width())));
+  wanted.setWidth(std::max(
+      wanted.width(), std::min(TitleRoom(*this, windowTitle(), wanted.width()), room.width())));
   const QSize least = minimumSizeHint();
   if (least.width() > room.width() || least.height() > room.height()) {
     auto* scroll = new QScrollArea(this);

@@ -18,8 +18,13 @@ constexpr int kTitleHeight = 32;
 
 }  // namespace
 
-int TitleRoom(const QWidget& window, const QString& title) {
+int TitleRoom(const QWidget& window, const QString& title, int wide) {
   if (title.isEmpty()) return 0;
+  if (wide > 0) {
+    // Bold letters are wider than the regular ones by well under a quarter.
+    const QFontMetrics regular(window.font());
+    if (regular.horizontalAdvance(title) * 5 / 4 + 9 * (regular.height() + 1) <= wide) return wide;
+  }
   QFont bold = window.font();
   bold.setBold(true);
   const QFontMetrics title_font(bold);

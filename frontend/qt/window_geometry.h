@@ -46,8 +46,10 @@ QRect WithinScreen(const QRect& place, const QRect& free);
 
 // The width a window's title needs in the title bar: the title in bold type of the window's
 // font, beside the bar's picture and buttons (the window manager draws them, so their room is
-// reckoned in lines of that type).
-int TitleRoom(const QWidget& window, const QString& title);
+// reckoned in lines of that type). Where the window is already `wide` or wider and the title
+// surely fits in that, the answer is `wide`, found without opening the bold type (a font face
+// of its own to read, on every window's opening).
+int TitleRoom(const QWidget& window, const QString& title, int wide = 0);
 
 // A place as the model reads it back: "x y width height".
 std::string PlaceText(const QRect& place);
