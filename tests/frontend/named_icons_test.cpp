@@ -21,6 +21,7 @@
 
 #include "frontend/qt/display_probe.h"
 #include "frontend/qt/named_icons.h"
+#include "tests/frontend/qt_test_support.h"
 
 namespace vx {
 namespace {
@@ -28,20 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A GUI application for the test's lifetime, unless one is running already.
-class IconsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!qt::DisplayAvailable()) GTEST_SKIP() << "no display (run under Xvfb)";
-    if (!QCoreApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[14] = "test_frontend";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
+using IconsTest = test::QtApplicationTest;
 
 // The texts between double quotes on each line of a source.
 std::vector<std::string> QuotedTexts(const std::string& source) {

@@ -25,6 +25,23 @@ namespace vx::test {
 
 using namespace std::chrono_literals;
 
+// A test with a QApplication of its own for its span (skipped without a display), for code
+// that needs Qt's fonts and pictures but no program.
+class QtApplicationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!qt::DisplayAvailable()) GTEST_SKIP() << "no display (run under Xvfb)";
+    if (!QCoreApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[14] = "test_frontend";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
 // Waits until `condition` holds, for at most `limit`.
 inline bool WaitFor(const std::function<bool()>& condition,
                     std::chrono::milliseconds limit = std::chrono::seconds(10)) {

@@ -2,33 +2,19 @@
 // leaves the window exactly as wide as the full measure in bold type would, for titles of every
 // make (wide and narrow letters, long and short, other scripts) in the sizes a desktop uses.
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QFont>
 #include <QWidget>
 
 #include <algorithm>
-#include <memory>
+#include <string>
 
-#include "frontend/qt/display_probe.h"
 #include "frontend/qt/window_geometry.h"
+#include "tests/frontend/qt_test_support.h"
 
 namespace vx {
 namespace {
 
-class TitleRoomTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!qt::DisplayAvailable()) GTEST_SKIP() << "no display (run under Xvfb)";
-    if (!QCoreApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[14] = "test_frontend";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
+using TitleRoomTest = test::QtApplicationTest;
 
 TEST_F(TitleRoomTest, AgainstAWidthItWidensTheWindowAsTheBoldMeasureWould) {
   const char* titles[] = {

@@ -105,6 +105,14 @@ class MainFrameTest : public test::ShellTest {
   // Changes program globals as Main's own code would: holding the runtime lock.
   static void Locked(const std::function<void()>& work) { RunWithRuntimeLock(work); }
 
+  // Makes `folder` (under the test's root) the current data folder, with no INI file of the
+  // program's, and runs `before` in it.
+  void EnterNewFolder(const char* folder, const std::function<void()>& before) {
+    std::filesystem::create_directory(root() / folder);
+    std::filesystem::current_path(root() / folder);
+    std::filesystem::remove(root() / "config" / "vx98.INI");
+    before();
+  }
   DriverWindow StartMain() {
     ui_.Start([] { Main(); });
     DriverWindow frame = ui_.WaitWindow(kFrame);
@@ -868,10 +876,7 @@ TEST_F(MainFrameTest, ANewDatabaseClosesToTheTrayAndAChoiceMadeBeforeIsKept) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
-    std::filesystem::create_directory(root() / c.folder);
-    std::filesystem::current_path(root() / c.folder);
-    std::filesystem::remove(root() / "config" / "vx98.INI");
-    c.before();
+    EnterNewFolder(c.folder, c.before);
     ui_.Start([] { Main(); });
     DriverWindow frame = ui_.WaitWindow(kFrame);
     std::uint8_t minimise = 9;
@@ -919,10 +924,7 @@ TEST_F(MainFrameTest, AFrameSetToStartMinimisedIsMinimisedBeforeItIsShown) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
-    std::filesystem::create_directory(root() / c.folder);
-    std::filesystem::current_path(root() / c.folder);
-    std::filesystem::remove(root() / "config" / "vx98.INI");
-    c.before();
+    EnterNewFolder(c.folder, c.before);
     Locked([] { STARTUPMINIMIZED = 0; });  // as a new process has it
     ui_.Start([] { Main(); });
     DriverWindow frame = ui_.WaitWindow(kFrame);
