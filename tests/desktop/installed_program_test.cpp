@@ -4,7 +4,10 @@
 // their sizes, the installed VX starts its installed helper (the external message window), and
 // the menu entry's launcher starts VX on the default data folder without asking for one, its
 // frame of the class the entry names.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -65,13 +68,22 @@ class InstalledProgramTest : public test::TempFolderTest {
     build_ = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
     if (!fs::exists(build_ / "cmake_install.cmake") || !fs::exists(build_ / "bin" / "VX"))
       GTEST_SKIP() << "not run from a build folder holding VX";
+    // Every install writes its list of files to the one manifest in the build folder: the tests
+    // of this suite run side by side, so each installs and takes its copy of the list under a
+    // lock, or it could read another's.
+    const int lock = ::open((build_ / "install_manifest.lock").c_str(), O_CREAT | O_RDWR, 0600);
+    ASSERT_GE(lock, 0);
+    ::flock(lock, LOCK_EX);
     // The default component holds every file; naming it keeps the build folder's own
     // install_manifest.txt (of the user's real installation) as it is.
-    ASSERT_EQ(RunLogged("cmake --install " + Quoted(build_) + " --prefix " +
-                            Quoted(prefix_.path()) + " --component Unspecified",
-                        root() / "install.log"),
-              0)
-        << ReadAll(root() / "install.log");
+    const int installed = RunLogged("cmake --install " + Quoted(build_) + " --prefix " +
+                                        Quoted(prefix_.path()) + " --component Unspecified",
+                                    root() / "install.log");
+    std::error_code ec;
+    fs::copy_file(build_ / "install_manifest_Unspecified.txt", root() / "install_manifest.txt",
+                  fs::copy_options::overwrite_existing, ec);
+    ::close(lock);
+    ASSERT_EQ(installed, 0) << ReadAll(root() / "install.log");
   }
 
   fs::path build_;
@@ -110,7 +122,7 @@ TEST_F(InstalledProgramTest, ProgramHelpersIconsAndMenuEntryAreInPlace) {
   EXPECT_NE(text.find("\nExec=" + launcher.string() + "\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nIcon=varnodex\n"), std::string::npos) << text;
 
-  const std::string manifest = ReadAll(build_ / "install_manifest_Unspecified.txt") + "\n";
+  const std::string manifest = ReadAll(root() / "install_manifest.txt") + "\n";
   for (const fs::path& file : {link, launcher, entry, folder / "vx-msg"})
     EXPECT_NE(manifest.find(file.string() + "\n"), std::string::npos) << file;
 }
