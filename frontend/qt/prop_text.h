@@ -23,19 +23,19 @@ inline long Number(const std::string& text) { return std::atol(text.c_str()); }
 inline bool On(const std::string& text) { return Number(text) != 0; }
 
 // The value of `prop` among `props`, or nullptr when it was never set.
-inline const std::string* Find(const std::map<Prop, std::string>& props, Prop prop) {
+inline const std::string* Find(const PropertyMap& props, Prop prop) {
   auto it = props.find(prop);
   return it == props.end() ? nullptr : &it->second;
 }
 
 // The layout a window or container declares (form rows when it declares none).
-inline Layout LayoutOf(const std::map<Prop, std::string>& props) {
+inline Layout LayoutOf(const PropertyMap& props) {
   const std::string* text = Find(props, Prop::Layout);
   return Layout::Parse(text ? *text : std::string());
 }
 
 // The row and column the model placed a control at; 0 where it did not.
-inline LayoutCell CellOf(const std::map<Prop, std::string>& props) {
+inline LayoutCell CellOf(const PropertyMap& props) {
   const std::string* row = Find(props, Prop::Row);
   const std::string* column = Find(props, Prop::Column);
   return {row ? static_cast<int>(Number(*row)) : 0, column ? static_cast<int>(Number(*column)) : 0};

@@ -55,7 +55,7 @@ std::vector<long long> ZoneSizes(const QStatusBar& bar) {
 
 }  // namespace
 
-QtWindow::QtWindow(long thread, int id, const std::map<Prop, std::string>& props)
+QtWindow::QtWindow(long thread, int id, const PropertyMap& props)
     : thread_(thread), id_(id) {
   setObjectName(QStringLiteral("window-%1").arg(id));
   setAttribute(Qt::WA_DeleteOnClose, false);

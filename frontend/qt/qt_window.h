@@ -35,7 +35,7 @@ namespace vx::qt {
 class QtWindow final : public QMainWindow {
   Q_OBJECT
  public:
-  QtWindow(long thread, int id, const std::map<Prop, std::string>& props);
+  QtWindow(long thread, int id, const PropertyMap& props);
   ~QtWindow() override;
 
   int Id() const { return id_; }
@@ -140,7 +140,7 @@ class QtWindow final : public QMainWindow {
   QRect reported_;  // the place last reported to the model (or given by it)  // moves and sizes
                     // reach the model once the user stops
   bool applying_ = false;  // changes come from the model: no events for them
-  std::map<Prop, std::string> props_;
+  PropertyMap props_;
   std::map<int, Item> items_;
   std::map<int, Container> containers_;  // 0: the window's own form
   QWidget* last_prompt_ = nullptr;

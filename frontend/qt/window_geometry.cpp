@@ -31,7 +31,7 @@ int TitleRoom(const QWidget& window, const QString& title, int wide) {
   return title_font.horizontalAdvance(title) + 9 * title_font.height();
 }
 
-ModelPlace PlaceOf(std::map<Prop, std::string>& props) {
+ModelPlace PlaceOf(PropertyMap& props) {
   return {Number(props[Prop::X]), Number(props[Prop::Y]), Number(props[Prop::Width]),
           Number(props[Prop::Height])};
 }

@@ -25,7 +25,7 @@ struct ModelPlace {
   long x = 0, y = 0, width = 0, height = 0;
   bool Given() const { return width > 0 && height > 0; }
 };
-ModelPlace PlaceOf(std::map<Prop, std::string>& props);
+ModelPlace PlaceOf(PropertyMap& props);
 
 // The most a window's inside may take of a screen whose free area is `free`.
 QSize RoomOn(const QRect& free);

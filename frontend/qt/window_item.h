@@ -31,7 +31,7 @@ struct WindowItem {
   ListTableModel* model = nullptr;
   int index = 0;   // a tab's page or a radio's place in its option, from 0
   int radios = 0;  // an option's radios so far
-  std::map<Prop, std::string> props;
+  PropertyMap props;
 };
 
 }  // namespace vx::qt

@@ -229,7 +229,6 @@ long Control::ChoiceOf(std::string_view value) const {
 }
 
 void Control::Display() {
-  const std::string& picture = props_.View(Prop::Picture);  // a map keeps it where it is
   switch (type_) {
     case ControlType::Entry:
     case ControlType::Text:
@@ -243,7 +242,7 @@ void Control::Display() {
           break;  // the typed text stays for the user to mend
         }
         unreadable_ = false;
-        Set(Prop::Value, FORMAT(value, picture));
+        Set(Prop::Value, FORMAT(value, props_.View(Prop::Picture)));
         ShowDateReading();
       }
       if (type_ == ControlType::Combo) Set(Prop::Selected, ChoiceOf(use_.Get()));
@@ -591,7 +590,7 @@ void Control::TakeBack(std::shared_ptr<ControlSnapshot> snapshot) {
     std::atomic_thread_fence(std::memory_order_acquire);
     props_.TakeBack(std::move(snapshot->props));
   } else {
-    props_.TakeBack(std::map<Prop, std::string>(snapshot->props));
+    props_.TakeBack(PropertyMap(snapshot->props));
   }
 }
 

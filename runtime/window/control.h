@@ -125,7 +125,7 @@ class Control : public ControlMaker {
   // and the front end hears of no change (a list enables its buttons after each reading).
   Control& SetFlag(Prop prop, bool on) { return on || Is(prop) ? Set(prop, on) : *this; }
   Control& Set(Prop prop, const char* value) { return Set(prop, std::string_view(value)); }
-  const std::map<Prop, std::string>& Props() const { return props_.All(); }
+  const PropertyMap& Props() const { return props_.All(); }
 
   // The usual properties by name.
   std::string TextValue() const { return Get(Prop::Text); }

@@ -15,6 +15,7 @@
 #include "runtime/message_box.h"
 #include "runtime/window/control_type.h"
 #include "runtime/window/properties.h"
+#include "runtime/window/property_map.h"
 
 namespace vx {
 
@@ -33,7 +34,7 @@ struct ControlSnapshot {
   ControlType type = ControlType::Window;
   int parent = 0;  // control number of the sheet, tab, option, menu ... holding it; 0 the window
   std::uintptr_t use = 0;  // address of the use-variable, 0 none; identifies it, never read
-  std::map<Prop, std::string> props;
+  PropertyMap props;
 };
 
 struct ModelMessage {

@@ -1,11 +1,11 @@
 // The properties of a window or control, kept as texts by property.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "runtime/window/properties.h"
+#include "runtime/window/property_map.h"
 
 namespace vx {
 
@@ -20,13 +20,13 @@ class PropertyBag {
   long GetNumber(Prop prop) const { return TextToNumber(View(prop)); }
   // Stores the value and answers whether it differs from the one held before.
   bool Change(Prop prop, std::string_view value);
-  const std::map<Prop, std::string>& All() const { return values_; }
+  const PropertyMap& All() const { return values_; }
   // Hands every value out (the bag is empty until they come back) and takes them back.
-  std::map<Prop, std::string> Lend() { return std::move(values_); }
-  void TakeBack(std::map<Prop, std::string> values) { values_ = std::move(values); }
+  PropertyMap Lend() { return std::move(values_); }
+  void TakeBack(PropertyMap values) { values_ = std::move(values); }
 
  private:
-  std::map<Prop, std::string> values_;
+  PropertyMap values_;
 };
 
 }  // namespace vx

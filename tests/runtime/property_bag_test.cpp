@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
+#include <random>
+#include <string>
 
 namespace vx {
 namespace {
@@ -48,6 +51,53 @@ TEST(PropertyBag, AChangeIsReportedOnlyWhenTheTextDiffers) {
   EXPECT_FALSE(bag.Change(Prop::Hide, ""));
   EXPECT_EQ(bag.GetNumber(Prop::Width), 120);
   EXPECT_EQ(bag.All().size(), 3u);
+}
+
+// The one-block property set against std::map, which it stands in for: the same steps, made at
+// random, leave the same entries in the same order, and every look-up answers alike.
+TEST(PropertyMap, AnswersAsAnOrderedMapThroughAnyRunOfChanges) {
+  std::mt19937 random(7);
+  const std::string texts[] = {"", "1", "Tasks", "a text longer than fifteen letters"};
+  for (int run = 0; run < 200; ++run) {
+    PropertyMap flat;
+    std::map<Prop, std::string> tree;
+    for (int step = 0; step < 60; ++step) {
+      const Prop prop = static_cast<Prop>(1 + random() % 12);
+      const std::string& text = texts[random() % 4];
+      switch (random() % 5) {
+        case 0:
+          flat[prop] = text;
+          tree[prop] = text;
+          break;
+        case 1:
+          EXPECT_EQ(flat.insert_or_assign(prop, text).second,
+                    tree.insert_or_assign(prop, text).second);
+          break;
+        case 2:
+          EXPECT_EQ(flat.emplace(prop, text).second, tree.emplace(prop, text).second);
+          break;
+        case 3:
+          EXPECT_EQ(flat.erase(prop), tree.erase(prop));
+          break;
+        default:
+          EXPECT_EQ(flat.count(prop), tree.count(prop));
+          if (tree.count(prop)) {
+            EXPECT_EQ(flat.at(prop), tree.at(prop));
+          }
+          break;
+      }
+    }
+    ASSERT_EQ(flat.size(), tree.size());
+    auto t = tree.begin();
+    for (const auto& [prop, text] : flat) {
+      EXPECT_EQ(prop, t->first);
+      EXPECT_EQ(text, t->second);
+      ++t;
+    }
+    const PropertyMap copy = flat;
+    EXPECT_TRUE(copy == flat);
+  }
+  EXPECT_THROW(PropertyMap().at(Prop::Text), std::out_of_range);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ class KeepingFrontEnd final : public FrontEnd {
 TEST(WindowModel, AFrontEndThatKeepsASnapshotAndTheControlBothHaveItsProperties) {
   KeepingFrontEnd front_end;
   SetFrontEnd(&front_end);
-  std::map<Prop, std::string> before, after;
+  PropertyMap before, after;
   RunProgram([&] {
     Window w("Kept");
     Control& button = w.Button("&Save").Tip("Saves the task, its script and its exceptions");
@@ -278,7 +278,7 @@ TEST(WindowModel, EnablingOrShowingWhatAlreadyIsTellsTheFrontEndNothing) {
 // With the driver, which copies what it is told, the control keeps every property through its
 // announcement and the mirror has the same ones.
 TEST(WindowModel, AControlKeepsItsPropertiesWhenItIsAnnounced) {
-  std::map<Prop, std::string> model;
+  PropertyMap model;
   TestDriver ui;
   ui.Start([&] {
     Window w("Announced");

@@ -281,10 +281,14 @@ class TestDriver final : public FrontEnd {
   friend class DriverWindow;
   friend class DriverControl;
 
+  static const std::shared_ptr<const std::vector<ListRow>>& NoRows() {
+    static const auto none = std::make_shared<const std::vector<ListRow>>();
+    return none;
+  }
   struct MirrorControl {
     ControlSnapshot snapshot;
-    std::shared_ptr<const std::vector<ListRow>> rows =
-        std::make_shared<const std::vector<ListRow>>();
+    // No rows until the list sends some: every control shares one empty set.
+    std::shared_ptr<const std::vector<ListRow>> rows = NoRows();
   };
   struct MirrorWindow {
     int id = 0;
@@ -297,8 +301,8 @@ class TestDriver final : public FrontEnd {
     int brought_to_front = 0;
     int pictures_copied = 0;
     int changes = 0;  // property changes announced
-    std::map<Prop, std::string> props;
-    std::map<Prop, std::string> first_shown_props;  // props when it first settled
+    PropertyMap props;
+    PropertyMap first_shown_props;  // props when it first settled
     std::map<int, MirrorControl> controls;
   };
   struct Pending {
