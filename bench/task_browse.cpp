@@ -10,7 +10,10 @@
 // page (a million tasks: about 270 a day) stands with that page, and the rest follows after the
 // figure. Beside it plain SQLite reads the same rows (the day's, up to a page), every column
 // decoded, and formats the texts the list shows for each (date, time, last run date and time),
-// which the list's figure includes too. rows: the list's rows once filled.
+// which the list's figure includes too. The plain read runs on the thread that starts the list,
+// whose processor the list's thread starts on: on a shared machine two processors can differ in
+// speed by half for seconds at a time, and each figure then measures its own. rows: the list's
+// rows once filled.
 // Aim: the first page under 50 ms at 100,000 tasks.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -19,7 +22,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,7 +108,9 @@ void WaitUntilSettled(const std::string& folder) {
 // A run of the driver whose thread 1 holds the main frame's tables and waits for events, as
 // Main does, and starts the list each time it is asked to. Each Open answers the seconds from
 // starting the list's thread until the list has settled; the window is closed and its thread ended
-// outside the figure.
+// outside the figure. Read runs a plain read on thread 1 and answers its seconds: the list's
+// thread is started beside thread 1, on its processor, and the plain read is timed there too, so
+// that a processor slowed for a while by a neighbour slows both figures alike.
 class BrowseOpener {
  public:
   BrowseOpener() : ui_(std::chrono::minutes(5)) {
@@ -110,6 +118,12 @@ class BrowseOpener {
       OpenFrameFiles();
       Window w("Opener");
       while (w.Accept()) {
+        if (EVENT() == kPlainRead) {
+          const double seconds = bench::Seconds(read_);
+          std::lock_guard l(read_mutex_);
+          read_seconds_ = seconds;
+          read_done_.notify_all();
+        }
         if (EVENT() != kOpenList) continue;
         started_ = std::chrono::steady_clock::now();
         START(BrowseSchedule);
@@ -125,6 +139,15 @@ class BrowseOpener {
   BrowseOpener(const BrowseOpener&) = delete;
   BrowseOpener& operator=(const BrowseOpener&) = delete;
 
+  double Read(std::function<void()> read) {
+    std::unique_lock l(read_mutex_);
+    read_ = std::move(read);
+    read_seconds_ = -1;
+    PostEvent(opener_, Event{kPlainRead, 0, 0});
+    read_done_.wait(l, [this] { return read_seconds_ >= 0; });
+    return read_seconds_;
+  }
+
   double Open(long& rows) {
     PostEvent(opener_, Event{kOpenList, 0, 0});
     DriverWindow w = ui_.WaitWindow("Scheduled Tasks");
@@ -137,9 +160,14 @@ class BrowseOpener {
 
  private:
   static constexpr int kOpenList = EVENT_User + 1;
+  static constexpr int kPlainRead = EVENT_User + 2;
   TestDriver ui_;
   long opener_ = 0;
   std::chrono::steady_clock::time_point started_;  // by thread 1, read once the list settled
+  std::mutex read_mutex_;
+  std::condition_variable read_done_;
+  std::function<void()> read_;
+  double read_seconds_ = -1;
 };
 
 void BM_TaskBrowseFirstPage(benchmark::State& state) {
@@ -166,7 +194,7 @@ void BM_TaskBrowseFirstPage(benchmark::State& state) {
   bench::MeasureTwinsTimed(
       state, [&] { return opener.Open(rows); },
       [&] {
-        return bench::Seconds([&] {
+        return opener.Read([&] {
           sqlite3_stmt* stmt = plain.statement();
           plain_rows = 0;
           texts.clear();
