@@ -151,8 +151,7 @@ void QtFrontEnd::Apply(const ModelMessage& m) {
   switch (m.kind) {
     case Kind::WindowOpened: {
       delete window;
-      auto* w = new QtWindow(m.thread, m.window,
-                             m.snapshot ? m.snapshot->props : PropertyMap{});
+      auto* w = new QtWindow(m.thread, m.window, m.snapshot ? m.snapshot->props : PropertyMap{});
       windows_[m.window] = w;
       // What waited for the frame is applied, and the windows that waited appear, on the next
       // turn of the loop, after the frame's own requests have gone to the display.

@@ -55,8 +55,7 @@ std::vector<long long> ZoneSizes(const QStatusBar& bar) {
 
 }  // namespace
 
-QtWindow::QtWindow(long thread, int id, const PropertyMap& props)
-    : thread_(thread), id_(id) {
+QtWindow::QtWindow(long thread, int id, const PropertyMap& props) : thread_(thread), id_(id) {
   setObjectName(QStringLiteral("window-%1").arg(id));
   setAttribute(Qt::WA_DeleteOnClose, false);
   auto* central = new QWidget(this);
