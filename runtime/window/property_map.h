@@ -56,15 +56,9 @@ class PropertyMap {
     return it != values_.end() && it->first == prop ? it : values_.end();
   }
   std::size_t count(Prop prop) const { return find(prop) != end() ? 1 : 0; }
-  bool contains(Prop prop) const { return find(prop) != end(); }
 
   const std::string& at(Prop prop) const {
     const const_iterator it = find(prop);
-    if (it == end()) throw std::out_of_range("PropertyMap::at: property not set");
-    return it->second;
-  }
-  std::string& at(Prop prop) {
-    const iterator it = find(prop);
     if (it == end()) throw std::out_of_range("PropertyMap::at: property not set");
     return it->second;
   }
@@ -98,7 +92,6 @@ class PropertyMap {
     values_.erase(it);
     return 1;
   }
-  iterator erase(const_iterator it) { return values_.erase(it); }
 
   friend bool operator==(const PropertyMap& a, const PropertyMap& b) {
     return a.values_ == b.values_;
