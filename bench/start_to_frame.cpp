@@ -100,7 +100,8 @@ double MedianMs(std::vector<double> seconds) {
 struct Started {
   pid_t pid = 0;
   double seconds_to_frame = 0;
-  double cpu_ms = 0, wait_ms = 0;  // as the frame stood: ReadSchedStat
+  double cpu_ms = 0, wait_ms = 0;          // as the frame stood: ReadSchedStat
+  double gui_cpu_ms = 0, gui_wait_ms = 0;  // the main (GUI) thread's share of those
   int threads = 0;
 };
 
@@ -111,6 +112,10 @@ void ReadSchedStat(Started& s) {
     std::ifstream in(task.path() / "schedstat");
     double run = 0, wait = 0;
     if (in >> run >> wait) {
+      if (task.path().filename() == std::to_string(s.pid)) {
+        s.gui_cpu_ms = run / 1e6;
+        s.gui_wait_ms = wait / 1e6;
+      }
       s.cpu_ms += run / 1e6;
       s.wait_ms += wait / 1e6;
       ++s.threads;
@@ -245,7 +250,8 @@ BENCHMARK(BM_FirstStartToFrame)
 // Each round starts VX on a data folder it has never opened and on one it has (a restart),
 // each start followed by one of the minimal Qt Widgets program (bench_frame_twin), so that each
 // pair sees the same machine. The time is VX's; max_ratio is the largest of VX's start over
-// the twin's start beside it, median_ratio their middle, twin_ms the twin's median.
+// the twin's start beside it, median_ratio their middle, twin_ms the twin's median and
+// slowest_over_twin_median VX's slowest start over that median.
 // Aim: every start within 1.3x of the twin's.
 // Starts `ours` beside the twin, each round on a new folder and then again on it, and reports
 // the ratios of each pair of starts.
@@ -260,7 +266,7 @@ void StartsBesideTheTwin(benchmark::State& state, const std::string& ours_progra
   MakeTaskFolder(base / "made", static_cast<int>(state.range(0)));
   int status = 0;
   int made = 0;
-  std::vector<double> ratios, twin_seconds;
+  std::vector<double> ratios, ours_seconds, twin_seconds;
   // One start of each, unmeasured, so that the first figures do not pay for cold caches.
   test::EndWithin(StartVx(display, (base / "made").string(), ours_program).pid,
                   std::chrono::seconds(20), status);
@@ -270,9 +276,11 @@ void StartsBesideTheTwin(benchmark::State& state, const std::string& ours_progra
     const Started started = StartVx(display, folder.string(), program);
     test::EndWithin(started.pid, std::chrono::seconds(20), status);
     if (std::getenv("VX_BENCH_PAIRS"))
-      std::fprintf(stderr, "  %s %.1f ms: cpu %.1f ms, runqueue %.1f ms, %d threads\n", who,
-                   started.seconds_to_frame * 1000, started.cpu_ms, started.wait_ms,
-                   started.threads);
+      std::fprintf(stderr,
+                   "  %s %.1f ms: cpu %.1f ms, runqueue %.1f ms, %d threads; GUI thread cpu %.1f "
+                   "ms, runqueue %.1f ms\n",
+                   who, started.seconds_to_frame * 1000, started.cpu_ms, started.wait_ms,
+                   started.threads, started.gui_cpu_ms, started.gui_wait_ms);
     return started.seconds_to_frame;
   };
   for (auto _ : state) {
@@ -285,6 +293,7 @@ void StartsBesideTheTwin(benchmark::State& state, const std::string& ours_progra
       const double twin = start(folder, Twin(), "twin");
       vx_seconds += ours;
       ratios.push_back(ours / twin);
+      ours_seconds.push_back(ours);
       twin_seconds.push_back(twin);
     }
     state.SetIterationTime(vx_seconds / 2);
@@ -292,6 +301,11 @@ void StartsBesideTheTwin(benchmark::State& state, const std::string& ours_progra
   state.counters["max_ratio"] = *std::max_element(ratios.begin(), ratios.end());
   state.counters["median_ratio"] = MedianMs(ratios) / 1000;
   state.counters["twin_ms"] = MedianMs(twin_seconds);
+  // The slowest start over the twin's typical one: a ratio that a single quick start of the twin
+  // does not raise, so that the two together tell a slow start of ours from a quick one of the
+  // twin's.
+  state.counters["slowest_over_twin_median"] =
+      *std::max_element(ours_seconds.begin(), ours_seconds.end()) * 1000 / MedianMs(twin_seconds);
   XCloseDisplay(display);
   std::error_code ec;
   fs::remove_all(base, ec);
