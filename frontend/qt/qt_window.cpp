@@ -127,10 +127,14 @@ void QtWindow::ThreadWaits(long tag) {
   }
 }
 
+// The bars are those the window has (menuWidget, not menuBar, which would make a menu bar for a
+// window without menus); one made later takes the setting when it is made (MakeWidget).
 void QtWindow::SetTakesInput(bool on) {
+  takes_input_ = on;
   if (centralWidget()) centralWidget()->setEnabled(on);
-  if (QMenuBar* bar = menuBar()) bar->setEnabled(on);
-  for (QToolBar* bar : findChildren<QToolBar*>()) bar->setEnabled(on);
+  if (QWidget* bar = menuWidget()) bar->setEnabled(on);
+  for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+    bar->setEnabled(on);
 }
 
 // An entry, spin, text or combo the user has left: its text goes to the model when changed.

@@ -90,6 +90,8 @@ class QtWindow final : public QMainWindow {
   long PostDroppingDown(int control);
   // Making the widgets (qt_window_widgets.cpp).
   void MakeWidget(int number, Item& item, const ControlSnapshot& s);
+  // The window's menu bar, made on first use with the window's input setting (SetTakesInput).
+  QMenuBar* MenuBar();
   QWidget* MakeFormWidget(int number, Item& item, const Layout& layout);
   Container& ContainerFor(int parent);
   Container& NewContainer(int number, QWidget* holder, const Layout& layout);
@@ -139,7 +141,8 @@ class QtWindow final : public QMainWindow {
   QWidget* size_grip_ = nullptr;
   QRect reported_;  // the place last reported to the model (or given by it)  // moves and sizes
                     // reach the model once the user stops
-  bool applying_ = false;  // changes come from the model: no events for them
+  bool applying_ = false;    // changes come from the model: no events for them
+  bool takes_input_ = true;  // SetTakesInput
   PropertyMap props_;
   std::map<int, Item> items_;
   std::map<int, Container> containers_;  // 0: the window's own form

@@ -76,6 +76,13 @@ void QtWindow::AddControl(const ControlSnapshot& s) {
   applying_ = false;
 }
 
+QMenuBar* QtWindow::MenuBar() {
+  const bool made = menuWidget() != nullptr;
+  QMenuBar* bar = menuBar();
+  if (!made) bar->setEnabled(takes_input_);
+  return bar;
+}
+
 void QtWindow::MakeWidget(int number, Item& item, const ControlSnapshot& s) {
   Item* parent = nullptr;
   if (auto it = items_.find(s.parent); it != items_.end() && s.parent != 0) parent = &it->second;
@@ -83,13 +90,13 @@ void QtWindow::MakeWidget(int number, Item& item, const ControlSnapshot& s) {
 
   switch (item.type) {
     case ControlType::Menubar:
-      item.widget = menuBar();
+      item.widget = MenuBar();
       return;
     case ControlType::Menu: {
       if (parent && parent->menu) {
         item.menu = parent->menu->addMenu(QString());
       } else {
-        item.menu = menuBar()->addMenu(QString());
+        item.menu = MenuBar()->addMenu(QString());
       }
       // A menu item's tip (what it does, where it leads) shows while the pointer rests on it.
       item.menu->setToolTipsVisible(true);
@@ -99,6 +106,7 @@ void QtWindow::MakeWidget(int number, Item& item, const ControlSnapshot& s) {
     case ControlType::Toolbar: {
       auto* bar = addToolBar(QString());
       bar->setMovable(false);
+      bar->setEnabled(takes_input_);
       item.widget = bar;
       return;
     }

@@ -522,6 +522,54 @@ TEST(QtFrontEnd, AWindowTheFrameOpensLeavesTheFramesMenusInSight) {
   EXPECT_EQ(status, 0);
 }
 
+// A window opened over another of its own thread takes the input: the older window's menus
+// and toolbar are greyed until the newer one closes, and a window without menus is given no
+// menu bar of its own.
+std::atomic<bool> gNewerMayClose{false};
+
+void WindowOverItsThreadsOwn() {
+  Window older("Older With Menus");
+  older.Menubar().Menu("&File").Item("E&xit");
+  older.Toolbar().Button("Run");
+  older.Open();
+  {
+    Window newer("Newer Without Menus");
+    newer.Button("&Close");
+    newer.Open();
+    while (!gNewerMayClose) SleepFor(20ms);
+  }
+  while (older.Accept()) {
+  }
+}
+
+TEST(QtFrontEnd, TheNewestWindowOfAThreadTakesTheInputAndAWindowWithoutMenusHasNoMenuBar) {
+  REQUIRE_QT_DISPLAY();
+  gNewerMayClose = false;
+  const int status = RunAsUser(WindowOverItsThreadsOwn, [] {
+    qt::QtWindow* older = WaitShown("Older With Menus");
+    qt::QtWindow* newer = WaitShown("Newer Without Menus");
+    ASSERT_NE(older, nullptr);
+    ASSERT_NE(newer, nullptr);
+    // Whether the older window's menu bar and toolbar both take input.
+    const auto older_bars_on = [older] {
+      bool on = false;
+      OnGui([&] {
+        const QWidget* menus = older->menuWidget();
+        const QToolBar* tools = older->findChild<QToolBar*>();
+        on = menus && tools && menus->isEnabled() && tools->isEnabled();
+      });
+      return on;
+    };
+    bool newer_has_menu_bar = true;
+    OnGui([&] { newer_has_menu_bar = newer->menuWidget() != nullptr; });
+    EXPECT_FALSE(newer_has_menu_bar);
+    EXPECT_FALSE(older_bars_on()) << "the newer window of the thread has the input";
+    gNewerMayClose = true;
+    EXPECT_TRUE(WaitFor(older_bars_on)) << "the older window takes the input back";
+  });
+  EXPECT_EQ(status, 0);
+}
+
 // Ctrl+Tab and the arrow keys on the tabs pass over a page the program hid: what would be typed
 // there could not be seen or kept.
 void SheetWithAHiddenPage(std::atomic<long>& chosen) {
