@@ -142,7 +142,7 @@ class QtWindow final : public QMainWindow {
   QRect reported_;  // the place last reported to the model (or given by it)  // moves and sizes
                     // reach the model once the user stops
   bool applying_ = false;    // changes come from the model: no events for them
-  bool takes_input_ = true;  // SetTakesInput
+  bool takes_input_ = true;  // whether the window has the input (SetTakesInput)
   PropertyMap props_;
   std::map<int, Item> items_;
   std::map<int, Container> containers_;  // 0: the window's own form
