@@ -546,6 +546,10 @@ TEST(QtFrontEnd, TheNewestWindowOfAThreadTakesTheInputAndAWindowWithoutMenusHasN
   REQUIRE_QT_DISPLAY();
   gNewerMayClose = false;
   const int status = RunAsUser(WindowOverItsThreadsOwn, [] {
+    // The newer window closes however the checks end, so that a failed one cannot hang the run.
+    struct CloseNewer {
+      ~CloseNewer() { gNewerMayClose = true; }
+    } close_newer;
     qt::QtWindow* older = WaitShown("Older With Menus");
     qt::QtWindow* newer = WaitShown("Newer Without Menus");
     ASSERT_NE(older, nullptr);
