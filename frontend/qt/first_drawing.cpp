@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "frontend/qt/named_icons.h"
+#include "platform/processor_placement.h"
 
 namespace vx::qt {
 namespace {
@@ -25,7 +26,12 @@ void Join(std::thread& thread) {
 
 // Qt asks fontconfig for its configuration when it first needs a font, and fontconfig reads it
 // only once for the process: a configuration read here is the one Qt then finds.
-FirstDrawing::FirstDrawing() : fonts_([] { FcInit(); }) {}
+FirstDrawing::FirstDrawing()
+    : fonts_(platform::ProcessorPlacement::StartAwayFromCaller([this] {
+        platform::ProcessorPlacement::LeaveProcessorsToOthers();
+        FcInit();
+        fonts_read_.store(true, std::memory_order_release);
+      })) {}
 
 void FirstDrawing::Wait() {
   LookIntoIconThemeAfter(nullptr);
@@ -55,7 +61,9 @@ void FirstDrawing::LookThroughIconTheme() {
 }
 
 void FirstDrawing::Prepare() {
-  Join(fonts_);
+  // A configuration not read yet is read here too: fontconfig keeps whichever is stored first
+  // and drops the other, so the two threads never wait for each other.
+  if (!fonts_read_.load(std::memory_order_acquire)) FcInit();
   // Measuring a text opens the face behind the application font.
   const QFontMetrics metrics(QApplication::font());
   (void)metrics.horizontalAdvance(QStringLiteral("Varnodex 0123456789"));

@@ -7,11 +7,18 @@
 // readers loaded. Each is done aside on a thread of its own instead: the font configuration
 // from the start, while Qt connects to the display and builds its application; the icon theme
 // once that application exists, while the GUI thread makes the front end, opens the font and
-// builds and shows the first window. The GUI thread waits for the fonts before it builds that
-// window, and for the icon theme only when it first draws an icon of the theme. Each is done only
-// as far as the first use would have; nothing is drawn.
+// builds and shows the first window. The GUI thread needs the fonts before it builds that
+// window, and waits for the icon theme only when it first draws an icon of the theme. Each is
+// done only as far as the first use would have; nothing is drawn.
+//
+// The font configuration is read in the system's idle class, on another processor than the GUI
+// thread's: the display server and Qt's own threads, which the GUI thread waits on while it
+// connects, take the processor from it whenever they are woken, instead of queueing behind it
+// for a share. On a machine too busy to leave it a processor, the GUI thread reads the
+// configuration itself when it needs it, as it would have without this thread.
 #pragma once
 
+#include <atomic>
 #include <thread>
 
 namespace vx::qt {
@@ -35,6 +42,7 @@ class FirstDrawing {
   void Wait();
 
  private:
+  std::atomic<bool> fonts_read_{false};
   std::thread fonts_;
   std::thread pictures_;  // the picture readers, then the icon theme
 };

@@ -16,12 +16,14 @@
 #include <system_error>
 #include <thread>
 
+#include "frontend/qt/display_libraries.h"
 #include "frontend/qt/display_probe.h"
 #include "frontend/qt/first_drawing.h"
 #include "frontend/qt/front_end_latch.h"
 #include "frontend/qt/headless_front_end.h"
 #include "frontend/qt/page_painter.h"
 #include "frontend/qt/qt_front_end.h"
+#include "platform/processor_placement.h"
 #include "platform/session_end.h"
 #include "platform/x11_display.h"
 #include "runtime/events.h"
@@ -148,10 +150,10 @@ void FixKeyFilesInEnvironment() {
   }
 }
 
-// Starts the program on its runtime thread. Its end quits the application's loop, once there
-// is one.
+// Starts the program on its runtime thread, on another processor than the GUI thread's, which
+// builds the application meanwhile. Its end quits the application's loop, once there is one.
 void StartProgram(QtRun& run, const std::function<void()>& main_procedure) {
-  run.runtime = std::thread([&run, main_procedure] {
+  run.runtime = platform::ProcessorPlacement::StartAwayFromCaller([&run, main_procedure] {
     try {
       RunProgram(main_procedure);
     } catch (...) {
@@ -178,6 +180,8 @@ int RunWithQt(int argc, char** argv, std::function<void()> main_procedure,
   // set is set first, so that the program runs in the same one throughout.
   std::setlocale(LC_ALL, "");
   FixKeyFilesInEnvironment();
+  // Before any other thread runs (display_libraries.h says why).
+  LoadDisplayLibraries();
   FirstDrawing first_drawing;  // after the locale and the environment: it reads both
   QtRun run;
   run.headless_note = std::move(headless_note);
