@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "frontend/qt/desktop_clipboard.h"
 #include "frontend/qt/named_icons.h"
 #include "frontend/qt/post_input.h"
 #include "frontend/qt/qt_window.h"
@@ -31,12 +32,16 @@ QtFrontEnd::QtFrontEnd() {
   // The model's clipboard follows the desktop's, whoever writes it. Only its plain text is read
   // here, all the recorder's capture needs: the formatted text (a copy from a word processor may
   // hold megabytes of RTF) is fetched and read only when a paste into a rich-text editor asks,
-  // on the pasting thread.
+  // on the pasting thread. A clipboard nobody holds is empty, and not read.
   QClipboard* clipboard = QGuiApplication::clipboard();
   auto follow = [clipboard] {
     ClipboardChangedLater(clipboard->text().toStdString(), ReadDesktopClipboardRtf);
   };
-  follow();
+  if (DesktopClipboardHeld()) {
+    follow();
+  } else {
+    ClipboardChanged({});
+  }
   connect(clipboard, &QClipboard::dataChanged, this, follow);
 }
 

@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/qt/desktop_clipboard.h"
 #include "frontend/qt/display_probe.h"
 #include "frontend/qt/list_table_model.h"
 #include "frontend/qt/named_icons.h"
@@ -821,6 +822,34 @@ TEST(QtFrontEnd, TheModelsClipboardFollowsOtherClientsAndItsWritesReachTheDeskto
   });
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(write);
+}
+
+// The model's clipboard starts as the desktop's: empty when nobody holds it (found by asking who
+// holds it, without reading it), the holder's text when another client holds it.
+TEST(QtFrontEnd, TheModelsFirstClipboardIsTheDesktopsWhetherAnotherClientHoldsItOrNobody) {
+  REQUIRE_QT_DISPLAY();
+  auto program = [&] {
+    Window w("First Clipboard");
+    while (w.Accept()) {
+    }
+  };
+  std::string first = "not read";
+  bool held = true;
+  auto user = [&] {
+    ASSERT_NE(WaitShown("First Clipboard"), nullptr);  // the front end has started
+    first = CLIPBOARD();
+    OnGui([&] { held = qt::DesktopClipboardHeld(); });
+  };
+  ClipboardChanged("left by an earlier start");
+  EXPECT_EQ(RunAsUser(program, user), 0);
+  EXPECT_FALSE(held);
+  EXPECT_EQ(first, "");
+
+  test::ClipboardOwner other("held before the start");
+  ASSERT_TRUE(other.Owning());
+  EXPECT_EQ(RunAsUser(program, user), 0);
+  EXPECT_TRUE(held);
+  EXPECT_EQ(first, "held before the start");
 }
 
 // A copy that carries formatted text beside its plain text: the display thread takes only the
