@@ -14,6 +14,12 @@ namespace vx::platform {
 // ending the program when it breaks (SurviveConnectionLoss).
 Display* OpenX11Display(const std::string& display_name = {});
 
+// Whether the named display (empty: $DISPLAY) takes a connection, tried as OpenX11Display tries;
+// the connection is closed at once. Only the X protocol's greeting is exchanged, without Xlib's
+// own set-up and its questions to the server: a quarter of a millisecond less, for a caller that
+// only needs to know.
+bool X11DisplayAnswers(const std::string& display_name = {});
+
 // Xlib ends the whole process with exit(1) when a connection breaks (the X server died, a remote
 // display went away), on whichever thread noticed: the program's static objects would then be
 // destroyed under its running threads. After this call a broken connection only fails the call

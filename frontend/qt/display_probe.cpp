@@ -20,11 +20,7 @@ bool DisplayAvailable() {
       return false;
   }
   if (Set("WAYLAND_DISPLAY")) return true;
-  if (!Set("DISPLAY")) return false;
-  Display* display = platform::OpenX11Display();
-  if (!display) return false;
-  XCloseDisplay(display);
-  return true;
+  return Set("DISPLAY") && platform::X11DisplayAnswers();
 }
 
 }  // namespace vx::qt
