@@ -46,10 +46,12 @@ void FirstDrawing::Wait() {
 // its own meanwhile (Qt loads the readers once, for whichever thread comes first); its own first
 // look into the theme, when it first draws a theme icon, waits for this thread to end. The
 // theme's name is settled here first, on the GUI thread, so that the front end may ask for it
-// meanwhile; where the desktop names no theme there is nothing to look through.
+// meanwhile; where the desktop names no theme there is nothing to look through. Like the fonts'
+// thread it starts away from the GUI thread's processor, whose answers from the display server
+// would otherwise wait behind it.
 void FirstDrawing::LookThroughIconTheme() {
   const bool theme = DesktopNamesIconTheme();
-  pictures_ = std::thread([theme] {
+  pictures_ = platform::ProcessorPlacement::StartAwayFromCaller([theme] {
     (void)QImageReader(QString::fromLatin1(kOwnPicture)).read();
     if (!theme) return;
     if (const IconPicture* picture = FindIconPicture(kFirstIcon);
