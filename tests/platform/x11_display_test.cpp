@@ -18,7 +18,8 @@ TEST(X11DisplayAnswers, ARunningServerAnswersAndOneThatIsGoneDoesNot) {
   EXPECT_NE(display, nullptr);
   if (display) XCloseDisplay(display);
 
-  server.Crash();
+  // The dead server's number stays taken, so no other test's server answers in its place.
+  ASSERT_TRUE(server.Crash());
   const auto asked = std::chrono::steady_clock::now();
   EXPECT_FALSE(X11DisplayAnswers(server.name()));
   // It tried again for a while, as for a server too busy to take the connection, then gave up.
