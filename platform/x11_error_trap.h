@@ -9,6 +9,8 @@ namespace vx::platform {
 // While the trap lives, errors of `display` are recorded (the first one counts) and errors of
 // other displays go to the handler that was installed before. One trap at a time in the
 // process: the error handler is process-wide, so a second trap waits for the first to end.
+// Beginning and ending a trap each wait for the server only when requests are outstanding, so
+// a trap around requests that Sync() already waited for costs that one round trip.
 class X11ErrorTrap {
  public:
   explicit X11ErrorTrap(Display* display);
