@@ -26,6 +26,8 @@ packages=(
   # The printer list reads the desktop's print system; its test starts a private scheduler
   # (cupsd, of Debian's CUPS packages) and asks lpstat what it has.
   libcups2-dev cups-client cups-daemon
+  # The front end's session bus test starts a private bus daemon.
+  dbus-daemon
   # Field encryption (OpenSSL's ciphers and key derivation).
   libssl-dev
   # The storage engine's server backend (libpq) and the local cluster its tests start.

@@ -23,6 +23,7 @@
 #include "frontend/qt/headless_front_end.h"
 #include "frontend/qt/page_painter.h"
 #include "frontend/qt/qt_front_end.h"
+#include "frontend/qt/session_bus_ahead.h"
 #include "platform/processor_placement.h"
 #include "platform/session_end.h"
 #include "platform/x11_display.h"
@@ -168,20 +169,36 @@ void StartProgram(QtRun& run, const std::function<void()>& main_procedure) {
   });
 }
 
+// Whether there is a display to draw on. An X11 display is asked on a thread of its own, which
+// waits for the display server to answer, while this one loads the libraries Qt will need for
+// it: that thread sleeps while the libraries are mapped, so it costs the loading none of the
+// interruptions display_libraries.h is about. Where there is no display the libraries are left
+// loaded and unused.
+bool DisplayAvailableWhileLoadingLibraries() {
+  const char* x11 = std::getenv("DISPLAY");
+  if (!x11 || !*x11) return DisplayAvailable();
+  bool available = false;
+  std::thread asking = platform::ProcessorPlacement::StartAwayFromCaller(
+      [&available] { available = DisplayAvailable(); });
+  LoadDisplayLibraries();
+  asking.join();
+  return available;
+}
+
 }  // namespace
 
 int RunWithQt(int argc, char** argv, std::function<void()> main_procedure,
               HeadlessNote headless_note) {
-  if (!DisplayAvailable()) return RunHeadless(main_procedure, std::move(headless_note));
+  // Before any other thread reads the environment: the display's key file among others.
+  FixKeyFilesInEnvironment();
+  if (!DisplayAvailableWhileLoadingLibraries())
+    return RunHeadless(main_procedure, std::move(headless_note));
 
   // The program starts at once, while Qt connects to the display and builds its application
   // here: it finds its data folder and opens its database meanwhile, and its first word to the
   // front end waits in the latch until the front end exists. The locale the application would
   // set is set first, so that the program runs in the same one throughout.
   std::setlocale(LC_ALL, "");
-  FixKeyFilesInEnvironment();
-  // Before any other thread runs (display_libraries.h says why).
-  LoadDisplayLibraries();
   FirstDrawing first_drawing;  // after the locale and the environment: it reads both
   QtRun run;
   run.headless_note = std::move(headless_note);
@@ -203,6 +220,7 @@ int RunWithQt(int argc, char** argv, std::function<void()> main_procedure,
   // Qt's handler for a broken X connection ends the process from whichever thread met it; the
   // program's own lets that thread go on (the GUI thread's loss is taken by EndAfterDisplayLoss).
   platform::SurviveConnectionLoss(nullptr);
+  const SessionBusAhead session_bus;  // goes before the application does
   first_drawing.LookThroughIconTheme();
   auto front_end = std::make_unique<QtFrontEnd>();
   // Reports measure their texts as the printer and the preview will draw them.

@@ -21,6 +21,7 @@
 #include "tests/desktop/run_script_start.h"
 #include "tests/desktop/x_windows.h"
 #include "tests/support/damaged_files.h"
+#include "tests/support/private_x_server.h"
 
 namespace vx {
 namespace {
@@ -72,6 +73,15 @@ class FirstStartTest : public test::TempFolderTest {
     fs::current_path(here);
   }
 
+  // Ends the session under the started VX (SIGTERM): it ends cleanly, at once.
+  void ExpectCleanEndAtTheSessionEnd() {
+    int status = 0;
+    ASSERT_TRUE(test::EndWithin(pid_, 30s, status)) << "VX did not end after SIGTERM";
+    pid_ = 0;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+
   Display* display_ = nullptr;
   pid_t pid_ = 0;
   fs::path data_;
@@ -105,11 +115,34 @@ TEST_F(FirstStartTest, TheRunCommandsStartOnANewFolderTicksWithNothingWaitingFor
             std::string::npos)
       << test::FileBytes(errors);
 
-  int status = 0;
-  ASSERT_TRUE(test::EndWithin(pid_, 30s, status)) << "VX did not end after SIGTERM";
-  pid_ = 0;
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ExpectCleanEndAtTheSessionEnd();
+}
+
+// A display named in the environment whose server has gone (a crashed server, a remote display
+// that went away before the start): VX waits for it a moment, runs without windows, and ticks.
+TEST_F(FirstStartTest, ADisplayThatHasGoneLeavesItRunningWithoutWindowsAndTicking) {
+  test::PrivateXServer gone;
+  if (!gone.ok()) GTEST_SKIP() << "Xvfb could not be started";
+  ASSERT_TRUE(gone.Crash());
+  data_ = root() / "data";
+  fs::create_directories(data_);
+  fs::permissions(data_, fs::perms::owner_all);
+  const fs::path errors = root() / "stderr.txt";
+  const fs::path log = root() / "task.log";
+  pid_ = test::StartAsTheRunScriptDoes(data_, errors, {"DISPLAY=" + gone.name()});
+  ASSERT_NE(pid_, 0);
+
+  ASSERT_TRUE(test::WaitUntil([&] { return fs::exists(data_ / "VX97.TPS"); }, 60s))
+      << test::FileBytes(errors);
+  AddTaskDueIn(data_, 3, log);
+  EXPECT_TRUE(test::WaitUntil([&] { return fs::exists(log); }, 60s))
+      << "the task did not run; VX said:\n"
+      << test::FileBytes(errors);
+  EXPECT_NE(test::FileBytes(errors).find("VX: no display; running without windows"),
+            std::string::npos)
+      << test::FileBytes(errors);
+
+  ExpectCleanEndAtTheSessionEnd();
 }
 
 }  // namespace

@@ -6,18 +6,22 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/desktop/x_windows.h"
 
 namespace vx::test {
 
 // Starts VX on `data` as run.sh does, its standard error kept in `errors`; answers its process
-// id (0 when it could not start).
+// id (0 when it could not start). `extra_env` as StartWithoutSessionBus takes it.
 inline pid_t StartAsTheRunScriptDoes(const std::filesystem::path& data,
-                                     const std::filesystem::path& errors) {
+                                     const std::filesystem::path& errors,
+                                     const std::vector<std::string>& extra_env = {}) {
   return StartWithoutSessionBus(
-      "/bin/sh", {"-c", "cd '" + data.string() + "' && exec '" + BuiltProgram().string() +
-                            "' 'Data=" + data.string() + "' 2>'" + errors.string() + "'"});
+      "/bin/sh",
+      {"-c", "cd '" + data.string() + "' && exec '" + BuiltProgram().string() +
+                 "' 'Data=" + data.string() + "' 2>'" + errors.string() + "'"},
+      extra_env);
 }
 
 // The tests' X display; nullptr when there is none. A virtual display that its last client has
