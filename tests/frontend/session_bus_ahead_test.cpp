@@ -87,6 +87,10 @@ class SessionBusAheadTest : public ::testing::Test {
     if (!DisplayAvailable()) GTEST_SKIP() << "no display (run under Xvfb)";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
   }
+  void TearDown() override { GTEST_FLAG_SET(death_test_style, style_); }
+
+ private:
+  const std::string style_ = GTEST_FLAG_GET(death_test_style);
 };
 
 TEST_F(SessionBusAheadTest, TheApplicationFindsTheConnectionMadeAhead) {
