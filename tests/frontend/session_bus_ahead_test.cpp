@@ -12,11 +12,12 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 
-#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "frontend/qt/display_probe.h"
+#include "tests/support/command_run.h"
 
 namespace vx::qt {
 namespace {
@@ -27,18 +28,14 @@ class PrivateSessionBus {
  public:
   explicit PrivateSessionBus(bool start) {
     if (!start) return;
-    FILE* out = popen(
-        "dbus-daemon --session --fork --print-address=1 --print-pid=1 "
-        "--address=unix:tmpdir=/tmp 2>/dev/null",
-        "r");
-    if (!out) return;
-    char line[512];
-    if (std::fgets(line, sizeof line, out)) address_ = line;
-    if (std::fgets(line, sizeof line, out)) pid_ = std::atoi(line);
-    pclose(out);
-    while (!address_.empty() && (address_.back() == '\n' || address_.back() == ' '))
-      address_.pop_back();
-    if (pid_ <= 0) address_.clear();
+    // The daemon prints its address, then its process id, and goes on in the background.
+    std::istringstream printed(test::RunCommandLine("dbus-daemon --session --fork "
+                                                    "--print-address=1 --print-pid=1 "
+                                                    "--address=unix:tmpdir=/tmp 2>/dev/null")
+                                   .output);
+    if (std::getline(printed, address_) && printed >> pid_ && pid_ > 0) return;
+    address_.clear();
+    pid_ = 0;
   }
   ~PrivateSessionBus() {
     if (pid_ > 0) kill(pid_, SIGTERM);
