@@ -100,7 +100,7 @@ double MedianMs(std::vector<double> seconds) {
 struct Started {
   pid_t pid = 0;
   double seconds_to_frame = 0;
-  double cpu_ms = 0, wait_ms = 0;          // as the frame stood: ReadSchedStat
+  double cpu_ms = 0, wait_ms = 0;          // once the frame was found: ReadSchedStat
   double gui_cpu_ms = 0, gui_wait_ms = 0;  // the main (GUI) thread's share of those
   int threads = 0;
 };
@@ -127,44 +127,79 @@ void ReadSchedStat(Started& s) {
 // "Varnodex"). The wait is told of every window put on the screen and reads only those: reading
 // the whole window tree over and over instead would keep the X server busy answering while the
 // program starts, and slow the very start it measures.
+//
+// The frame stands on the screen once the window manager has mapped the window it put the
+// program's window in, and that is the time taken: when the X server's word of that map came,
+// not when the benchmark had read the window tree far enough to know whose window it was. That
+// read is a few round trips, each waiting behind the server's drawing of the new window, and
+// took 2-5 ms (once 14), a tenth of a start and as uneven as the starts themselves.
 Started StartVx(Display* display, const std::string& folder,
                 const std::string& program = Program()) {
+  using Clock = std::chrono::steady_clock;
   const ::Window root = DefaultRootWindow(display);
+  // A window mapped on the root may be gone by the time it is listened to or read (another
+  // program's menu or tooltip): that error must not end the benchmark.
+  auto* const previous_handler = XSetErrorHandler(test::IgnoreXError);
   XSelectInput(display, root, SubstructureNotifyMask);
   XSync(display, False);  // listening before the program starts, so that no map is missed
   Started started;
-  const auto begin = std::chrono::steady_clock::now();
+  const auto begin = Clock::now();
   started.pid = test::StartWithoutSessionBus(program, {"Data=" + folder});
   if (started.pid == 0) throw std::runtime_error("cannot start " + program);
-  // Windows mapped on the root since the start (a window manager's frames): a frame may be
-  // mapped a moment before the program's window inside it, so each is looked at again on every
-  // later event and every two milliseconds until the program's frame is found.
-  std::vector<::Window> mapped;
+  // Windows mapped on the root since the start (a window manager's frames), each with when it,
+  // or a window inside it, was last mapped. A frame may be mapped a moment before the program's
+  // window inside it, so each is listened to for maps inside it and read again on every later
+  // event and every two milliseconds until the program's frame is found. A frame that a read
+  // found without the program's window shown in it, and whose next map the benchmark was not
+  // told of, counts from the read that finds it.
+  struct Mapped {
+    ::Window window = 0;
+    Clock::time_point last_map;
+    bool read_since_map = false;
+  };
+  std::vector<Mapped> mapped;
+  const auto end_wait = [&] {
+    XSelectInput(display, root, NoEventMask);
+    for (const Mapped& frame : mapped) XSelectInput(display, frame.window, NoEventMask);
+    XSync(display, False);
+    while (XPending(display) > 0) {
+      XEvent rest;
+      XNextEvent(display, &rest);
+    }
+    XSetErrorHandler(previous_handler);
+  };
   const auto until = begin + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < until) {
+  while (Clock::now() < until) {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == MapNotify) mapped.push_back(event.xmap.window);
-    }
-    for (const ::Window window : mapped) {
-      const ::Window frame = test::FindWindowTitled(display, window, "Varnodex", true);
-      if (frame && test::WindowProcess(display, frame) == started.pid) {
-        started.seconds_to_frame =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        ReadSchedStat(started);
-        XSelectInput(display, root, NoEventMask);
-        while (XPending(display) > 0) {
-          XEvent rest;
-          XNextEvent(display, &rest);
+      if (event.type != MapNotify) continue;
+      const Clock::time_point at = Clock::now();
+      if (event.xmap.event == root) {
+        XSelectInput(display, event.xmap.window, SubstructureNotifyMask);
+        mapped.push_back({event.xmap.window, at, false});
+      } else {
+        for (Mapped& frame : mapped) {
+          if (frame.window == event.xmap.event) frame = {frame.window, at, false};
         }
+      }
+    }
+    for (Mapped& candidate : mapped) {
+      const ::Window frame = test::FindWindowTitled(display, candidate.window, "Varnodex", true);
+      if (frame && test::WindowProcess(display, frame) == started.pid) {
+        const Clock::time_point shown =
+            candidate.read_since_map ? Clock::now() : candidate.last_map;
+        started.seconds_to_frame = std::chrono::duration<double>(shown - begin).count();
+        ReadSchedStat(started);
+        end_wait();
         return started;
       }
+      candidate.read_since_map = true;
     }
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     poll(&connection, 1, 2);
   }
-  XSelectInput(display, root, NoEventMask);
+  end_wait();
   int status = 0;
   test::EndWithin(started.pid, std::chrono::seconds(5), status);
   throw std::runtime_error("the frame did not appear within 30 s");
