@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <QString>
 
+#include <chrono>
+
 #include "frontend/qt/named_icons.h"
 #include "platform/processor_placement.h"
 
@@ -17,6 +19,10 @@ namespace {
 // every one of them is.
 constexpr std::string_view kFirstIcon = "EXIT.ICO";
 constexpr auto kOwnPicture = ":/vx/icons/16/vx-tray.png";
+// How long the GUI thread waits for the fonts' thread before reading the configuration itself,
+// which takes it some 4 ms: a thread that has the processor while the GUI thread waits is done
+// well within this even when it had only begun.
+constexpr std::chrono::milliseconds kFontsWait{8};
 
 void Join(std::thread& thread) {
   if (thread.joinable()) thread.join();
@@ -26,16 +32,11 @@ void Join(std::thread& thread) {
 
 // Qt asks fontconfig for its configuration when it first needs a font, and fontconfig reads it
 // only once for the process: a configuration read here is the one Qt then finds.
-FirstDrawing::FirstDrawing()
-    : fonts_(platform::ProcessorPlacement::StartAwayFromCaller([this] {
-        platform::ProcessorPlacement::LeaveProcessorsToOthers();
-        FcInit();
-        fonts_read_.store(true, std::memory_order_release);
-      })) {}
+FirstDrawing::FirstDrawing() : fonts_([] { FcInit(); }) {}
 
 void FirstDrawing::Wait() {
   LookIntoIconThemeAfter(nullptr);
-  Join(fonts_);
+  fonts_.Join();
   Join(pictures_);
 }
 
@@ -63,9 +64,10 @@ void FirstDrawing::LookThroughIconTheme() {
 }
 
 void FirstDrawing::Prepare() {
-  // A configuration not read yet is read here too: fontconfig keeps whichever is stored first
-  // and drops the other, so the two threads never wait for each other.
-  if (!fonts_read_.load(std::memory_order_acquire)) FcInit();
+  // A configuration still being read is waited for, its thread brought onto this processor, for
+  // about twice as long as reading it here would take; one not read by then is read here too:
+  // fontconfig keeps whichever is stored first and drops the other.
+  if (!fonts_.Await(kFontsWait)) FcInit();
   // Measuring a text opens the face behind the application font.
   const QFontMetrics metrics(QApplication::font());
   (void)metrics.horizontalAdvance(QStringLiteral("Varnodex 0123456789"));

@@ -14,12 +14,15 @@
 // The font configuration is read in the system's idle class, on another processor than the GUI
 // thread's: the display server and Qt's own threads, which the GUI thread waits on while it
 // connects, take the processor from it whenever they are woken, instead of queueing behind it
-// for a share. On a machine too busy to leave it a processor, the GUI thread reads the
-// configuration itself when it needs it, as it would have without this thread.
+// for a share. On a machine too busy to leave it a processor, the GUI thread brings the reading
+// thread onto its own processor when it needs the fonts and waits for it there for a while
+// (platform::IdleClassJob); it reads the configuration itself only when that thread is still
+// not done by then.
 #pragma once
 
-#include <atomic>
 #include <thread>
+
+#include "platform/idle_class_job.h"
 
 namespace vx::qt {
 
@@ -42,9 +45,8 @@ class FirstDrawing {
   void Wait();
 
  private:
-  std::atomic<bool> fonts_read_{false};
-  std::thread fonts_;
-  std::thread pictures_;  // the picture readers, then the icon theme
+  platform::IdleClassJob fonts_;  // reads the font configuration
+  std::thread pictures_;          // the picture readers, then the icon theme
 };
 
 }  // namespace vx::qt

@@ -10,30 +10,13 @@
 
 #include <vector>
 
+#include "tests/platform/confined_thread.h"
+
 namespace vx::platform {
 namespace {
 
-cpu_set_t AffinityOfThisThread() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  pthread_getaffinity_np(pthread_self(), sizeof set, &set);
-  return set;
-}
-
-// Runs the test's body with the calling thread allowed only `allowed`, then gives it back its
-// own processors.
-class Confined {
- public:
-  explicit Confined(const cpu_set_t& allowed) : own_(AffinityOfThisThread()) {
-    ok_ = pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed) == 0;
-  }
-  ~Confined() { pthread_setaffinity_np(pthread_self(), sizeof own_, &own_); }
-  bool ok() const { return ok_; }
-
- private:
-  cpu_set_t own_;
-  bool ok_ = false;
-};
+using vx::test::AffinityOfThisThread;
+using vx::test::Confined;
 
 // The first two processors this thread may use, as a set; empty when it has only one.
 cpu_set_t TwoProcessors() {
