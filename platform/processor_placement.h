@@ -29,8 +29,9 @@ class ProcessorPlacement {
   // tell.
   static std::optional<ProcessorPlacement> OfThisThread();
 
-  // Keeps the thread `handle` (parked, not yet woken) on the processor the caller runs on;
-  // false when the system cannot tell that processor or refuses the placement.
+  // Keeps the thread `handle` on the processor the caller runs on: one parked and about to be
+  // woken, or one the caller is about to wait for there; false when the system cannot tell that
+  // processor or refuses the placement.
   static bool KeepBesideCaller(pthread_t handle);
 
   // Lets the calling thread run on its home processors again.
