@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -32,17 +33,31 @@ QtFrontEnd::QtFrontEnd() {
   // The model's clipboard follows the desktop's, whoever writes it. Only its plain text is read
   // here, all the recorder's capture needs: the formatted text (a copy from a word processor may
   // hold megabytes of RTF) is fetched and read only when a paste into a rich-text editor asks,
-  // on the pasting thread. A clipboard nobody holds is empty, and not read.
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  auto follow = [clipboard] {
-    ClipboardChangedLater(clipboard->text().toStdString(), ReadDesktopClipboardRtf);
-  };
+  // on the pasting thread.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+          [this] { FollowDesktopClipboard(); });
+  // What the desktop's clipboard holds at start is read once the program's first window is on
+  // the screen: asking who holds it, and reading it from a holder, are answers from the display
+  // and from another program that the first window need not wait for. A start that shows no
+  // window reads it a moment later.
+  QTimer::singleShot(kFirstClipboardReadAtTheLatest, this, [this] { ReadFirstClipboard(); });
+}
+
+void QtFrontEnd::FollowDesktopClipboard() {
+  first_clipboard_read_ = true;
+  ClipboardChangedLater(QGuiApplication::clipboard()->text().toStdString(),
+                        ReadDesktopClipboardRtf);
+}
+
+void QtFrontEnd::ReadFirstClipboard() {
+  if (first_clipboard_read_) return;
+  // A clipboard nobody holds is empty, and not read.
   if (DesktopClipboardHeld()) {
-    follow();
+    FollowDesktopClipboard();
   } else {
+    first_clipboard_read_ = true;
     ClipboardChanged({});
   }
-  connect(clipboard, &QClipboard::dataChanged, this, follow);
 }
 
 QtFrontEnd::~QtFrontEnd() {
@@ -167,6 +182,7 @@ void QtFrontEnd::Apply(const ModelMessage& m) {
               ApplyHeldBack();
               AppearAfterFrame();
             }
+            ReadFirstClipboard();
           },
           Qt::QueuedConnection);
       open_by_thread_[m.thread].push_back(m.window);

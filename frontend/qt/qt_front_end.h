@@ -71,6 +71,12 @@ class QtFrontEnd final : public QObject, public FrontEnd {
   void AppearAfterFrame();
   void WatchForTrayHost();
   void ShowIconsInNewTrayHost();
+  // Puts the desktop clipboard's text in the model.
+  void FollowDesktopClipboard();
+  // The clipboard as the start found it, once: when the first window has appeared, or after
+  // kFirstClipboardReadAtTheLatest when none has.
+  void ReadFirstClipboard();
+  static constexpr int kFirstClipboardReadAtTheLatest = 500;  // milliseconds
 
   std::map<int, QPointer<QtWindow>> windows_;
   std::map<long, std::vector<int>> open_by_thread_;  // in opening order; the newest takes input
@@ -78,6 +84,7 @@ class QtFrontEnd final : public QObject, public FrontEnd {
   // once it stands, rather than before it, on their own.
   std::vector<int> after_frame_;
   std::vector<ModelMessage> held_back_;
+  bool first_clipboard_read_ = false;  // or a change of the clipboard has been followed
   std::map<int, TrayEntry> trays_;
   // Hears tray hosts start, from the first icon that found none on.
   std::unique_ptr<platform::TrayHostWatch> tray_host_watch_;

@@ -36,6 +36,7 @@
 #include "frontend/qt/qt_front_end.h"
 #include "frontend/qt/qt_window.h"
 #include "frontend/qt/run_with_qt.h"
+#include "platform/desktop_windows.h"
 #include "platform/virtual_keys.h"
 #include "platform/x11_fake_keys.h"
 #include "runtime/events.h"
@@ -824,8 +825,9 @@ TEST(QtFrontEnd, TheModelsClipboardFollowsOtherClientsAndItsWritesReachTheDeskto
   EXPECT_TRUE(write);
 }
 
-// The model's clipboard starts as the desktop's: empty when nobody holds it (found by asking who
-// holds it, without reading it), the holder's text when another client holds it.
+// The model's clipboard starts as the desktop's, read once the first window is on the screen:
+// empty when nobody holds it (found by asking who holds it, without reading it), the holder's
+// text when another client holds it.
 TEST(QtFrontEnd, TheModelsFirstClipboardIsTheDesktopsWhetherAnotherClientHoldsItOrNobody) {
   REQUIRE_QT_DISPLAY();
   auto program = [&] {
@@ -837,6 +839,7 @@ TEST(QtFrontEnd, TheModelsFirstClipboardIsTheDesktopsWhetherAnotherClientHoldsIt
   bool held = true;
   auto user = [&] {
     ASSERT_NE(WaitShown("First Clipboard"), nullptr);  // the front end has started
+    WaitFor([] { return CLIPBOARD() != "left by an earlier start"; });
     first = CLIPBOARD();
     OnGui([&] { held = qt::DesktopClipboardHeld(); });
   };
@@ -847,9 +850,45 @@ TEST(QtFrontEnd, TheModelsFirstClipboardIsTheDesktopsWhetherAnotherClientHoldsIt
 
   test::ClipboardOwner other("held before the start");
   ASSERT_TRUE(other.Owning());
+  ClipboardChanged("left by an earlier start");
   EXPECT_EQ(RunAsUser(program, user), 0);
   EXPECT_TRUE(held);
   EXPECT_EQ(first, "held before the start");
+}
+
+// Another program that holds the clipboard but does not answer (busy, or hung) keeps the first
+// window waiting for nothing: the window is on the screen while the holder keeps the front end
+// waiting for its text (the display library would give up on it only after seconds).
+TEST(QtFrontEnd, AClipboardHolderThatDoesNotAnswerDoesNotHoldTheFirstWindowBack) {
+  REQUIRE_QT_DISPLAY();
+  test::ClipboardOwner busy("handed over late");
+  ASSERT_TRUE(busy.Owning());
+  busy.HoldAnswers(true);
+  bool on_screen = false;
+  std::string first;
+  const int status = RunAsUser(
+      [] {
+        Window w("Busy Clipboard");
+        while (w.Accept()) {
+        }
+      },
+      [&] {
+        // Asked of the display, not of the GUI thread, which the read may be holding.
+        const auto desktop = platform::MakeX11DesktopWindows();
+        on_screen = WaitFor(
+            [&] {
+              for (const platform::DesktopWindow& w : desktop->TopWindows())
+                if (w.title == "Busy Clipboard" && w.visible) return true;
+              return false;
+            },
+            std::chrono::seconds(4));
+        busy.HoldAnswers(false);
+        WaitFor([] { return CLIPBOARD() == "handed over late"; });
+        first = CLIPBOARD();
+      });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(on_screen) << "the window waited for the clipboard's holder";
+  EXPECT_EQ(first, "handed over late");
 }
 
 // A copy that carries formatted text beside its plain text: the display thread takes only the

@@ -76,6 +76,7 @@ struct ClipboardOwner::Impl {
   Window window = 0;
   std::atomic<bool> owning{false};
   std::atomic<bool> stop{false};
+  std::atomic<bool> hold{false};
   std::thread serve;
   mutable std::mutex mutex;
   std::map<std::string, int> requests;  // by the target's name
@@ -100,7 +101,7 @@ ClipboardOwner::ClipboardOwner(std::string text, std::chrono::seconds serve_for,
         const Atom rtf_type = XInternAtom(d, "text/rtf", False);
         const auto deadline = std::chrono::steady_clock::now() + serve_for;
         while (!s.stop && std::chrono::steady_clock::now() < deadline) {
-          if (!XPending(d)) {
+          if (s.hold || !XPending(d)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
           }
@@ -152,6 +153,8 @@ ClipboardOwner::~ClipboardOwner() {
 }
 
 bool ClipboardOwner::Owning() const { return impl_->owning; }
+
+void ClipboardOwner::HoldAnswers(bool hold) { impl_->hold = hold; }
 
 int ClipboardOwner::Requests(const std::string& target) const {
   const std::lock_guard lock(impl_->mutex);

@@ -40,6 +40,8 @@ class ClipboardOwner {
                           std::string rtf = {});
   ~ClipboardOwner();
   bool Owning() const;
+  // Leaves requests unanswered until the hold is let go, as a busy or hung program does.
+  void HoldAnswers(bool hold);
   // How often a client asked for the form of this name ("UTF8_STRING", "text/rtf", ...).
   int Requests(const std::string& target) const;
 
