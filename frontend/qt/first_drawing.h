@@ -38,8 +38,8 @@ class FirstDrawing {
   // meanwhile the GUI thread may read the program's own pictures and make icons by name
   // (NamedIcon), but look up no icon in the theme itself.
   void LookThroughIconTheme();
-  // On the GUI thread, on the loop's first turn, before the first window is built: opens the
-  // application font.
+  // On the GUI thread, before the application's loop starts and so before the first window is
+  // built: opens the application font.
   void Prepare();
   // Waits for whatever was started; call before the QApplication goes.
   void Wait();

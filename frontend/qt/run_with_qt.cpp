@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <atomic>
 #include <clocale>
@@ -243,8 +242,6 @@ int RunWithQt(int argc, char** argv, std::function<void()> main_procedure,
     if (!run.ended) platform::SessionEnd();
   });
 
-  // The loop's first turn, before the program's first window is built.
-  QTimer::singleShot(0, &app, [&first_drawing] { first_drawing.Prepare(); });
   SetFrontEnd(front_end.get());
   latch.Open(front_end.get());
   bool ended_already = false;
@@ -253,7 +250,13 @@ int RunWithQt(int argc, char** argv, std::function<void()> main_procedure,
     run.app = &app;
     ended_already = run.ended;
   }
-  if (!ended_already) QApplication::exec();
+  if (!ended_already) {
+    // Before the loop, whose start connects the accessibility bridge to the session bus: the
+    // fonts are opened while that connection is still being made on its own thread, and the
+    // program's first words wait in the queue until the first window can be drawn.
+    first_drawing.Prepare();
+    QApplication::exec();
+  }
   first_drawing.Wait();
 
   // The loop can end before the program does (the session ended).
