@@ -39,7 +39,8 @@ QtFrontEnd::QtFrontEnd() {
   // What the desktop's clipboard holds at start is read once the program's first window is on
   // the screen: asking who holds it, and reading it from a holder, are answers from the display
   // and from another program that the first window need not wait for. A start that shows no
-  // window reads it a moment later.
+  // window reads it a moment later. The model's readers wait for that read meanwhile.
+  ClipboardFirstReadPending(true);
   QTimer::singleShot(kFirstClipboardReadAtTheLatest, this, [this] { ReadFirstClipboard(); });
 }
 
@@ -61,8 +62,9 @@ void QtFrontEnd::ReadFirstClipboard() {
 }
 
 QtFrontEnd::~QtFrontEnd() {
-  tray_host_watch_.reset();       // its thread calls in no more
-  ClipboardChanged(CLIPBOARD());  // nothing is read from a desktop clipboard no longer followed
+  tray_host_watch_.reset();          // its thread calls in no more
+  ClipboardFirstReadPending(false);  // no read is waited for any more
+  ClipboardChanged(CLIPBOARD());     // nothing is read from a desktop clipboard no longer followed
   AnswerOpenRequests();
   for (auto& [id, tray] : trays_) delete tray.icon;
   for (auto& [id, window] : windows_) delete window.data();

@@ -289,7 +289,8 @@ void MainFrame::StartUpWindows() {
 // An empty clipboard gets the newest stored entry back; the entry stays in the buffer, so
 // the first tick does not store it again.
 void MainFrame::RestoreClipboard() {
-  if (!CLIPBOARD().empty()) return;
+  // A desktop clipboard not read yet (its holder has not answered) is not taken for empty.
+  if (!CLIPBOARD().empty() || !WaitForFirstClipboardRead()) return;
   CLI = CLIPBOARD_RECORD{};
   if (ACCESS_CLIPBOARD->Set(CLI_KEYCLIPDATE) != 0 || ACCESS_CLIPBOARD->TryPrevious() != 0) {
     CLI = CLIPBOARD_RECORD{};

@@ -1,5 +1,6 @@
 #include "runtime/window/dialogs.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,19 @@ std::string g_clipboard_rtf;
 std::function<std::string()> g_clipboard_rtf_reader;
 // Counts the clipboard's changes: formatted text read for an older content is not kept.
 std::uint64_t g_clipboard_serial = 0;
+// A front end's first read of the desktop's clipboard is still to come; once a wait for it has
+// run out, it is not waited for again (a clipboard holder that does not answer keeps the read
+// pending for as long as the display library waits for it).
+bool g_clipboard_first_read_pending = false;
+bool g_clipboard_first_read_given_up = false;
+std::condition_variable g_clipboard_first_read;
+
+// Under g_clipboard_mutex: the first read is done (or will not come).
+void EndFirstClipboardRead() {
+  g_clipboard_first_read_pending = false;
+  g_clipboard_first_read_given_up = false;
+  g_clipboard_first_read.notify_all();
+}
 
 // Questions waiting for a front end, each with the answer it takes when the session ends.
 std::mutex g_open_mutex;
@@ -167,7 +181,34 @@ long PRINTREQUEST(std::shared_ptr<const report::PageImageQueue> pages, std::stri
   return outcome;
 }
 
+bool WaitForFirstClipboardRead(std::chrono::milliseconds limit) {
+  {
+    std::lock_guard l(g_clipboard_mutex);
+    if (!g_clipboard_first_read_pending) return true;
+    if (g_clipboard_first_read_given_up) return false;
+  }
+  // The front end reads on the GUI thread, which needs no runtime lock; other runtime threads
+  // go on meanwhile. The clipboard's lock is let go before the runtime lock is taken back.
+  const RuntimeUnlocked unlocked;
+  std::unique_lock l(g_clipboard_mutex);
+  if (g_clipboard_first_read.wait_for(l, limit, [] { return !g_clipboard_first_read_pending; }))
+    return true;
+  g_clipboard_first_read_given_up = true;
+  return false;
+}
+
+void ClipboardFirstReadPending(bool pending) {
+  std::lock_guard l(g_clipboard_mutex);
+  if (pending) {
+    g_clipboard_first_read_pending = true;
+    g_clipboard_first_read_given_up = false;
+  } else {
+    EndFirstClipboardRead();
+  }
+}
+
 std::string CLIPBOARD() {
+  WaitForFirstClipboardRead();
   std::lock_guard l(g_clipboard_mutex);
   return g_clipboard;
 }
@@ -185,6 +226,7 @@ void SETCLIPBOARD(std::string_view text, std::string_view rtf) {
 }
 
 std::string CLIPBOARDRTF() {
+  WaitForFirstClipboardRead();
   std::function<std::string()> reader;
   std::uint64_t serial = 0;
   {
@@ -213,6 +255,7 @@ void ClipboardChanged(std::string_view text, std::string_view rtf) {
   g_clipboard_rtf = std::string(rtf);
   g_clipboard_rtf_reader = nullptr;
   ++g_clipboard_serial;
+  EndFirstClipboardRead();
 }
 
 void ClipboardChangedLater(std::string_view text, std::function<std::string()> read_rtf) {
@@ -221,6 +264,7 @@ void ClipboardChangedLater(std::string_view text, std::function<std::string()> r
   g_clipboard_rtf.clear();
   g_clipboard_rtf_reader = std::move(read_rtf);
   ++g_clipboard_serial;
+  EndFirstClipboardRead();
 }
 
 }  // namespace vx

@@ -2,6 +2,7 @@
 // end answers while only the asking thread waits (without the runtime lock).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,7 +93,8 @@ long PRINTREQUEST(std::shared_ptr<const report::PageImageQueue> pages, std::stri
                   std::string* why);
 
 // The clipboard's text as the front end last reported it (empty with no front end), and
-// setting it, which the front end is told to do.
+// setting it, which the front end is told to do. While a front end's first read of the desktop's
+// clipboard is pending (ClipboardFirstReadPending), it waits for that read first.
 std::string CLIPBOARD();
 void SETCLIPBOARD(std::string_view text);
 // Puts text and the same text formatted (RTF, runtime/window/rich_text_rtf.h) on the clipboard
@@ -104,6 +106,16 @@ std::string CLIPBOARDRTF();
 // For front ends: the clipboard now holds this text, and this formatted text as RTF (empty
 // when it holds none).
 void ClipboardChanged(std::string_view text, std::string_view rtf = {});
+// For front ends that read the desktop's clipboard only some moments after they start (once
+// their first window is on the screen): from `pending` set until their first ClipboardChanged
+// or ClipboardChangedLater (or `pending` cleared), CLIPBOARD and CLIPBOARDRTF wait for that
+// read without the runtime lock, so that nobody takes the desktop's clipboard for empty
+// meanwhile. A read that has not come within kFirstClipboardReadWait is waited for no longer.
+void ClipboardFirstReadPending(bool pending);
+inline constexpr std::chrono::milliseconds kFirstClipboardReadWait{2000};
+// Waits for a pending first read, up to `limit`: whether the clipboard's text is known, the
+// desktop's as the front end read it (false when the read is still pending).
+bool WaitForFirstClipboardRead(std::chrono::milliseconds limit = kFirstClipboardReadWait);
 // For front ends whose formatted text is costly to fetch and read (a large RTF or HTML copy):
 // the clipboard now holds this text, and its formatted text is read by `read_rtf` only when
 // CLIPBOARDRTF asks, on the asking thread with the runtime lock given up, once per change. The

@@ -1,6 +1,7 @@
 // The built VX program on a real X display with clipboard monitoring on and the Clipboard
 // Manager opened at start: a text another program (xclip) puts on the X clipboard is captured
-// and listed in the manager, and "&Copy to Clipboard" puts it back on the X clipboard.
+// and listed in the manager, and "&Copy to Clipboard" puts it back on the X clipboard; a start
+// puts the newest entry back only on an empty clipboard.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -138,6 +139,29 @@ TEST_F(ClipboardManagerTest, AnotherProgramsTextIsListedAndCopiedBackToTheXClipb
       30s))
       << "the list's newest row is the text, copied back: got [" << XclipGet()
       << "]; the keys went to " << FocusedTitle();
+}
+
+// The newest stored entry goes back on an empty clipboard at start, never over a text another
+// program holds there: the program's start reads the desktop's clipboard only after its frame is
+// on the screen, and the restore waits for that read rather than take the clipboard for empty.
+TEST_F(ClipboardManagerTest, AStartLeavesATextAnotherProgramHoldsOnTheClipboard) {
+  const std::string stored = "Stored clip 5120 " + std::to_string(getpid());
+  pid_ = test::StartWithoutSessionBus(program_.string());
+  ASSERT_NE(pid_, 0);
+  ASSERT_TRUE(test::WaitUntil([&] { return test::Shown(display_, kFrame); }, 30s));
+  XclipSet(stored);
+  ASSERT_TRUE(test::WaitUntil([&] { return Captured(stored); }, 30s)) << "the text is captured";
+  ASSERT_TRUE(test::EndWithin(pid_, 30s, status_));
+  pid_ = 0;
+
+  const std::string held = "Held clip 5121 " + std::to_string(getpid());
+  XclipSet(held);
+  pid_ = test::StartWithoutSessionBus(program_.string());
+  ASSERT_NE(pid_, 0);
+  ASSERT_TRUE(test::WaitUntil([&] { return test::Shown(display_, kManager); }, 30s))
+      << "the start's work is done once the manager it opens stands";
+  std::this_thread::sleep_for(1500ms);  // past the first tick
+  EXPECT_EQ(XclipGet(), held) << "the stored entry went over the other program's text";
 }
 
 }  // namespace
