@@ -1,6 +1,5 @@
 #include "runtime/window/dialogs.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/awaited_once.h"
 #include "runtime/threads.h"
 #include "runtime/window/front_end.h"
 #include "runtime/window/window.h"
@@ -22,19 +22,8 @@ std::string g_clipboard_rtf;
 std::function<std::string()> g_clipboard_rtf_reader;
 // Counts the clipboard's changes: formatted text read for an older content is not kept.
 std::uint64_t g_clipboard_serial = 0;
-// A front end's first read of the desktop's clipboard is still to come; once a wait for it has
-// run out, it is not waited for again (a clipboard holder that does not answer keeps the read
-// pending for as long as the display library waits for it).
-bool g_clipboard_first_read_pending = false;
-bool g_clipboard_first_read_given_up = false;
-std::condition_variable g_clipboard_first_read;
-
-// Under g_clipboard_mutex: the first read is done (or will not come).
-void EndFirstClipboardRead() {
-  g_clipboard_first_read_pending = false;
-  g_clipboard_first_read_given_up = false;
-  g_clipboard_first_read.notify_all();
-}
+// A front end's first read of the desktop's clipboard.
+AwaitedOnce g_clipboard_first_read;
 
 // Questions waiting for a front end, each with the answer it takes when the session ends.
 std::mutex g_open_mutex;
@@ -182,28 +171,14 @@ long PRINTREQUEST(std::shared_ptr<const report::PageImageQueue> pages, std::stri
 }
 
 bool WaitForFirstClipboardRead(std::chrono::milliseconds limit) {
-  {
-    std::lock_guard l(g_clipboard_mutex);
-    if (!g_clipboard_first_read_pending) return true;
-    if (g_clipboard_first_read_given_up) return false;
-  }
-  // The front end reads on the GUI thread, which needs no runtime lock; other runtime threads
-  // go on meanwhile. The clipboard's lock is let go before the runtime lock is taken back.
-  const RuntimeUnlocked unlocked;
-  std::unique_lock l(g_clipboard_mutex);
-  if (g_clipboard_first_read.wait_for(l, limit, [] { return !g_clipboard_first_read_pending; }))
-    return true;
-  g_clipboard_first_read_given_up = true;
-  return false;
+  return g_clipboard_first_read.Wait(limit);
 }
 
 void ClipboardFirstReadPending(bool pending) {
-  std::lock_guard l(g_clipboard_mutex);
   if (pending) {
-    g_clipboard_first_read_pending = true;
-    g_clipboard_first_read_given_up = false;
+    g_clipboard_first_read.Expect();
   } else {
-    EndFirstClipboardRead();
+    g_clipboard_first_read.Done();
   }
 }
 
@@ -255,7 +230,7 @@ void ClipboardChanged(std::string_view text, std::string_view rtf) {
   g_clipboard_rtf = std::string(rtf);
   g_clipboard_rtf_reader = nullptr;
   ++g_clipboard_serial;
-  EndFirstClipboardRead();
+  g_clipboard_first_read.Done();
 }
 
 void ClipboardChangedLater(std::string_view text, std::function<std::string()> read_rtf) {
@@ -264,7 +239,7 @@ void ClipboardChangedLater(std::string_view text, std::function<std::string()> r
   g_clipboard_rtf.clear();
   g_clipboard_rtf_reader = std::move(read_rtf);
   ++g_clipboard_serial;
-  EndFirstClipboardRead();
+  g_clipboard_first_read.Done();
 }
 
 }  // namespace vx

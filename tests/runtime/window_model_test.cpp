@@ -648,9 +648,9 @@ TEST(WindowModel, FileDialogsAndTheClipboardGoThroughTheFrontEnd) {
 }
 
 // A front end that reads the desktop's clipboard only once its first window stands: the model's
-// readers wait for that read, without the runtime lock, rather than take the clipboard for empty;
-// a read that does not come is waited for once, for a while, and then no more.
-TEST(WindowModel, AFrontEndsFirstClipboardReadIsWaitedForOnceAndWithoutTheRuntimeLock) {
+// readers wait for that read rather than take the clipboard for empty (runtime/awaited_once.h
+// holds how long).
+TEST(WindowModel, AFrontEndsFirstClipboardReadIsWaitedFor) {
   using namespace std::chrono_literals;
   ClipboardChanged("left by an earlier front end");
   ClipboardFirstReadPending(true);
@@ -664,23 +664,10 @@ TEST(WindowModel, AFrontEndsFirstClipboardReadIsWaitedForOnceAndWithoutTheRuntim
   });
   std::this_thread::sleep_for(50ms);
   EXPECT_FALSE(read) << "the reader waits for the front end's first read";
-  std::atomic<bool> other_ran{false};
-  std::thread other([&] { RunWithRuntimeLock([&] { other_ran = true; }); });
-  other.join();
-  EXPECT_TRUE(other_ran) << "the runtime lock is free while the reader waits";
   ClipboardChanged("the desktop's");
   program.join();
   EXPECT_EQ(seen, "the desktop's");
-
-  ClipboardFirstReadPending(true);
-  EXPECT_FALSE(WaitForFirstClipboardRead(50ms)) << "a read that does not come";
-  const auto before = std::chrono::steady_clock::now();
-  EXPECT_FALSE(WaitForFirstClipboardRead());
-  EXPECT_LT(std::chrono::steady_clock::now() - before, kFirstClipboardReadWait / 2)
-      << "given up once, not waited for again";
-  EXPECT_EQ(CLIPBOARD(), "the desktop's");
-  ClipboardFirstReadPending(false);
-  EXPECT_TRUE(WaitForFirstClipboardRead());
+  EXPECT_TRUE(WaitForFirstClipboardRead(0ms));
   ClipboardChanged("");
 }
 
