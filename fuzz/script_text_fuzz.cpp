@@ -43,6 +43,12 @@ bool HasUnwritableField(const vx::SCRIPTING_RECORD& s) {
         s.DDEApplicationName.clipped(), s.DDEApplicationTopic.clipped(), s.DDECommand.clipped()}) {
     if (Unwritable(v)) return true;
   }
+  // An FTP step keeps its password from character 129 of the topic: it is written as an
+  // argument of its own, trimmed like the others.
+  if (s.DDEType.clipped().starts_with("FTP ") && s.DDEApplicationTopic.view().size() > 128 &&
+      Unwritable(s.DDEApplicationTopic.view().substr(128))) {
+    return true;
+  }
   return false;
 }
 
