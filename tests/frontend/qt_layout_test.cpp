@@ -241,22 +241,27 @@ TEST(QtLayout, TabsOverAListStayLowAndTheListTakesTheHeight) {
         ASSERT_NE(window, nullptr);
         // The user (or the saved size) makes the window taller than it needs.
         OnGui([&] { window->resize(600, 500); });
+        // The window's new height comes back from the display first and its children are laid
+        // out to it after: the sizes are read once the list has grown, or after 2 s as they are.
+        int height = 0, tabs_height = 0, tab_bar_height = 0, list_height = 0;
+        const auto read_sizes = [&] {
+          OnGui([&] {
+            auto* tabs = window->findChild<QTabWidget*>();
+            auto* list = window->findChild<QTableView*>();
+            ASSERT_TRUE(tabs && list);
+            height = window->height();
+            tabs_height = tabs->height();
+            tab_bar_height = tabs->tabBar()->height();
+            list_height = list->height();
+          });
+        };
         WaitFor(
             [&] {
-              int height = 0;
-              OnGui([&] { height = window->height(); });
-              return height == 500;
+              read_sizes();
+              return height == 500 && list_height > 250;
             },
             2s);
-        int tabs_height = 0, tab_bar_height = 0, list_height = 0;
-        OnGui([&] {
-          auto* tabs = window->findChild<QTabWidget*>();
-          auto* list = window->findChild<QTableView*>();
-          ASSERT_TRUE(tabs && list);
-          tabs_height = tabs->height();
-          tab_bar_height = tabs->tabBar()->height();
-          list_height = list->height();
-        });
+        read_sizes();
         EXPECT_LE(tabs_height, tab_bar_height + 30)
             << "no empty page above the list: " << tabs_height;
         EXPECT_GT(list_height, 250) << list_height;
