@@ -34,6 +34,7 @@ QtFrontEnd::QtFrontEnd() {
   // here, all the recorder's capture needs: the formatted text (a copy from a word processor may
   // hold megabytes of RTF) is fetched and read only when a paste into a rich-text editor asks,
   // on the pasting thread.
+  holder_question_ = std::make_unique<ClipboardHolderQuestion>([this] { ReadDesktopClipboard(); });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
           [this] { FollowDesktopClipboard(); });
   // What the desktop's clipboard holds at start is read once the program's first window is on
@@ -46,6 +47,10 @@ QtFrontEnd::QtFrontEnd() {
 
 void QtFrontEnd::FollowDesktopClipboard() {
   first_clipboard_read_ = true;
+  holder_question_->Ask();
+}
+
+void QtFrontEnd::ReadDesktopClipboard() {
   ClipboardChangedLater(QGuiApplication::clipboard()->text().toStdString(),
                         ReadDesktopClipboardRtf);
 }
@@ -63,6 +68,7 @@ void QtFrontEnd::ReadFirstClipboard() {
 
 QtFrontEnd::~QtFrontEnd() {
   tray_host_watch_.reset();          // its thread calls in no more
+  holder_question_.reset();          // nor does the question to the clipboard's holder
   ClipboardFirstReadPending(false);  // no read is waited for any more
   ClipboardChanged(CLIPBOARD());     // nothing is read from a desktop clipboard no longer followed
   AnswerOpenRequests();

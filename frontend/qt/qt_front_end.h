@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/qt/clipboard_holder_question.h"
 #include "runtime/window/front_end.h"
 
 class QSystemTrayIcon;
@@ -71,8 +72,10 @@ class QtFrontEnd final : public QObject, public FrontEnd {
   void AppearAfterFrame();
   void WatchForTrayHost();
   void ShowIconsInNewTrayHost();
-  // Puts the desktop clipboard's text in the model.
+  // Puts the desktop clipboard's text in the model, once its holder has answered.
   void FollowDesktopClipboard();
+  // Reads the desktop clipboard's text into the model now.
+  void ReadDesktopClipboard();
   // The clipboard as the start found it, once: when the first window has appeared, or after
   // kFirstClipboardReadAtTheLatest when none has.
   void ReadFirstClipboard();
@@ -85,6 +88,8 @@ class QtFrontEnd final : public QObject, public FrontEnd {
   std::vector<int> after_frame_;
   std::vector<ModelMessage> held_back_;
   bool first_clipboard_read_ = false;  // or a change of the clipboard has been followed
+  // Asks the clipboard's holder whether it answers before each read (made in the constructor).
+  std::unique_ptr<ClipboardHolderQuestion> holder_question_;
   std::map<int, TrayEntry> trays_;
   // Hears tray hosts start, from the first icon that found none on.
   std::unique_ptr<platform::TrayHostWatch> tray_host_watch_;

@@ -856,6 +856,19 @@ TEST(QtFrontEnd, TheModelsFirstClipboardIsTheDesktopsWhetherAnotherClientHoldsIt
   EXPECT_EQ(first, "held before the start");
 }
 
+// Whether a top window titled `title` is shown within `limit`, asked of the display, not of the
+// GUI thread, which a clipboard read may be holding.
+bool ShownOnTheDisplayWithin(const std::string& title, std::chrono::milliseconds limit) {
+  const auto desktop = platform::MakeX11DesktopWindows();
+  return WaitFor(
+      [&] {
+        for (const platform::DesktopWindow& w : desktop->TopWindows())
+          if (w.title == title && w.visible) return true;
+        return false;
+      },
+      limit);
+}
+
 // Another program that holds the clipboard but does not answer (busy, or hung) keeps the first
 // window waiting for nothing: the window is on the screen while the holder keeps the front end
 // waiting for its text (the display library would give up on it only after seconds).
@@ -873,15 +886,7 @@ TEST(QtFrontEnd, AClipboardHolderThatDoesNotAnswerDoesNotHoldTheFirstWindowBack)
         }
       },
       [&] {
-        // Asked of the display, not of the GUI thread, which the read may be holding.
-        const auto desktop = platform::MakeX11DesktopWindows();
-        on_screen = WaitFor(
-            [&] {
-              for (const platform::DesktopWindow& w : desktop->TopWindows())
-                if (w.title == "Busy Clipboard" && w.visible) return true;
-              return false;
-            },
-            std::chrono::seconds(4));
+        on_screen = ShownOnTheDisplayWithin("Busy Clipboard", std::chrono::seconds(4));
         busy.HoldAnswers(false);
         WaitFor([] { return CLIPBOARD() == "handed over late"; });
         first = CLIPBOARD();
@@ -889,6 +894,43 @@ TEST(QtFrontEnd, AClipboardHolderThatDoesNotAnswerDoesNotHoldTheFirstWindowBack)
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(on_screen) << "the window waited for the clipboard's holder";
   EXPECT_EQ(first, "handed over late");
+}
+
+// Once the windows are up, a holder that still does not answer keeps none of them still: the
+// front end asks it on a thread of its own before Qt reads, and reads only once it answers.
+TEST(QtFrontEnd, AClipboardHolderThatDoesNotAnswerKeepsNoWindowStill) {
+  REQUIRE_QT_DISPLAY();
+  test::ClipboardOwner hung("answered at last");
+  ASSERT_TRUE(hung.Owning());
+  hung.HoldAnswers(true);
+  bool on_screen = false;
+  std::chrono::steady_clock::duration slowest_turn{};
+  std::string later;
+  const int status = RunAsUser(
+      [] {
+        Window w("Hung Clipboard");
+        while (w.Accept()) {
+        }
+      },
+      [&] {
+        on_screen = ShownOnTheDisplayWithin("Hung Clipboard", std::chrono::seconds(4));
+        // The first read starts as the window appears: for a second and a half after, the GUI
+        // thread must take every turn promptly.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        while (std::chrono::steady_clock::now() < until) {
+          const auto asked = std::chrono::steady_clock::now();
+          OnGui([] {});
+          slowest_turn = std::max(slowest_turn, std::chrono::steady_clock::now() - asked);
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        hung.HoldAnswers(false);
+        WaitFor([] { return CLIPBOARD() == "answered at last"; });
+        later = CLIPBOARD();
+      });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(on_screen);
+  EXPECT_LT(slowest_turn, std::chrono::seconds(2)) << "the GUI thread waited for the holder";
+  EXPECT_EQ(later, "answered at last") << "a holder that answers later is read then";
 }
 
 // A copy that carries formatted text beside its plain text: the display thread takes only the
