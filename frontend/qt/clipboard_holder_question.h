@@ -23,7 +23,8 @@ class ClipboardHolderQuestion : public QObject {
  public:
   // `read` reads the clipboard; it is called on the GUI thread, as Ask is.
   explicit ClipboardHolderQuestion(std::function<void()> read);
-  // Waits for a question in flight, kAnswerWait at most.
+  // Waits for a question in flight: kAnswerWait once the display is open, which takes longer
+  // only for a display server that turns connections away (platform/x11_display.h).
   ~ClipboardHolderQuestion() override;
   ClipboardHolderQuestion(const ClipboardHolderQuestion&) = delete;
   ClipboardHolderQuestion& operator=(const ClipboardHolderQuestion&) = delete;
