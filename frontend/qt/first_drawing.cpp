@@ -9,6 +9,7 @@
 
 #include <chrono>
 
+#include "frontend/qt/list_column_widths.h"
 #include "frontend/qt/named_icons.h"
 #include "platform/processor_placement.h"
 
@@ -68,8 +69,8 @@ void FirstDrawing::Prepare() {
   // about twice as long as reading it here would take; one not read by then is read here too:
   // fontconfig keeps whichever is stored first and drops the other.
   if (!fonts_.Await(kFontsWait)) FcInit();
-  // Measuring a text opens the face behind the application font.
-  const QFontMetrics metrics(QApplication::font());
-  (void)metrics.horizontalAdvance(QStringLiteral("Varnodex 0123456789"));
+  // Measuring a text opens the face behind the application font. The letters dialog units are
+  // counted in are the text the first window measures next, and the answer is kept for it.
+  (void)DialogCharWidth(QFontMetrics(QApplication::font()));
 }
 }  // namespace vx::qt

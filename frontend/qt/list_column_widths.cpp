@@ -1,11 +1,15 @@
 #include "frontend/qt/list_column_widths.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <string_view>
 
 #include "runtime/dates.h"
 #include "runtime/fixed_string.h"
@@ -29,9 +33,56 @@ char PictureKind(const std::string& picture) {
              : '\0';
 }
 
+// Measuring a text shapes it again each time, glyph by glyph: the widest date of a picture is 84
+// texts measured, and every entry, column and placed control of every window asks for the width
+// of the letters. Answers are kept per font and question instead, the latest first, so that a
+// window asks the font once for each picture it shows. Two metrics that compare equal share
+// one font at one resolution, and so measure alike; equal fonts that do not share are measured
+// apart, which costs time only. The store empties as the application ends, before its fonts go.
+class MeasureMemo {
+ public:
+  template <typename Measure>
+  double Get(const QFontMetrics& metrics, std::string_view question, Measure measure) {
+    {
+      std::lock_guard lock(mutex_);
+      for (const Kept& kept : kept_) {
+        if (kept.question == question && kept.metrics == metrics) return kept.answer;
+      }
+    }
+    const double answer = measure();
+    std::lock_guard lock(mutex_);
+    if (kept_.empty()) qAddPostRoutine([] { Instance().Clear(); });
+    kept_.push_front(Kept{metrics, std::string(question), answer});
+    if (kept_.size() > kMost) kept_.pop_back();
+    return answer;
+  }
+
+  static MeasureMemo& Instance() {
+    static MeasureMemo memo;
+    return memo;
+  }
+
+ private:
+  // A window's pictures in one or two fonts, and a few windows' worth of them.
+  static constexpr std::size_t kMost = 64;
+  struct Kept {
+    QFontMetrics metrics;
+    std::string question;
+    double answer;
+  };
+
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    kept_.clear();
+  }
+
+  std::mutex mutex_;
+  std::deque<Kept> kept_;
+};
+
 // The widest text a picture can show: dates over every month and weekday, times over the
 // morning and the evening, numbers as wide as the picture with the widest digit.
-int WidestPictureText(const std::string& picture, const QFontMetrics& metrics) {
+int MeasureWidestPictureText(const std::string& picture, const QFontMetrics& metrics) {
   int widest = 0;
   switch (PictureKind(picture)) {
     case 'D':
@@ -62,6 +113,19 @@ int WidestPictureText(const std::string& picture, const QFontMetrics& metrics) {
   return widest;
 }
 
+int WidestPictureText(const std::string& picture, const QFontMetrics& metrics) {
+  switch (PictureKind(picture)) {
+    case 'D':
+    case 'T':
+    case 'N':
+    case 'E':
+      return static_cast<int>(MeasureMemo::Instance().Get(
+          metrics, picture, [&] { return MeasureWidestPictureText(picture, metrics); }));
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 int PictureWidth(const std::string& picture, const QFontMetrics& metrics, int most_chars) {
@@ -72,9 +136,12 @@ int PictureWidth(const std::string& picture, const QFontMetrics& metrics, int mo
 }
 
 double DialogCharWidth(const QFontMetrics& metrics) {
-  static const QString letters =
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  return std::ceil(metrics.horizontalAdvance(letters) / 52.0);
+  // A question no picture asks (a picture starts with '@').
+  return MeasureMemo::Instance().Get(metrics, "letters", [&metrics] {
+    static const QString letters =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return std::ceil(metrics.horizontalAdvance(letters) / 52.0);
+  });
 }
 
 int ColumnPixels(const ListColumn& column, const QFontMetrics& metrics) {
