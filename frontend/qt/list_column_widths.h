@@ -1,6 +1,8 @@
 // List column widths on screen: a list format gives each column's width in dialog units (a
 // quarter of the average character width of the font), which become pixels of the font the
 // list really uses, widened where needed so that the column shows what it was designed for.
+// The letters' width and each picture's widest text are measured once per font and kept, so a
+// window measures only what no window before it has asked of its font.
 #pragma once
 
 #include <QFontMetrics>
