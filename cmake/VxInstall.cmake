@@ -13,8 +13,13 @@ set(VX_INSTALL_FOLDER lib/varnodex)
 
 get_property(_vx_helpers DIRECTORY ${PROJECT_SOURCE_DIR}/helpers PROPERTY BUILDSYSTEM_TARGETS)
 set(_vx_installed VX VX_Files ${_vx_helpers})
-# The installed programs find the data library beside themselves, wherever the prefix is.
-set_target_properties(${_vx_installed} PROPERTIES INSTALL_RPATH "$ORIGIN")
+# The installed programs find the data library beside themselves, wherever the prefix is. The
+# built ones do too, from the same path: a build path to be rewritten when installing would be
+# stored with room to spare, and the loader takes the empty entries that room is made of for
+# the current folder, so a program started in a folder holding a library of one of its
+# libraries' names (VX starts in its data folder) would load that one.
+set_target_properties(${_vx_installed} PROPERTIES INSTALL_RPATH "$ORIGIN"
+                                                  BUILD_WITH_INSTALL_RPATH ON)
 install(TARGETS ${_vx_installed}
         RUNTIME DESTINATION ${VX_INSTALL_FOLDER}
         LIBRARY DESTINATION ${VX_INSTALL_FOLDER})
