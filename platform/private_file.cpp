@@ -57,6 +57,12 @@ int OpenPrivateLog(const std::filesystem::path& path) {
 }
 
 bool EnsurePrivateFolder(const std::filesystem::path& folder) {
+  // The settings folder is asked for at every settings file read or written: one that is
+  // already a real folder of the user's own, closed to others, needs nothing made or changed.
+  if (struct stat seen{}; ::lstat(folder.c_str(), &seen) == 0 && S_ISDIR(seen.st_mode) &&
+                          seen.st_uid == ::geteuid() && (seen.st_mode & 077) == 0) {
+    return true;
+  }
   if (::mkdir(folder.c_str(), 0700) == 0) return true;
   if (errno != EEXIST) return false;
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
