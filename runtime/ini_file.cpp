@@ -14,7 +14,11 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/private_file.h"
 #include "platform/user_folders.h"
@@ -373,6 +377,68 @@ struct IniFile::Looked {
 
 namespace {
 
+// The names in the folders where settings files were looked for in every case. Most settings
+// files are not there until a setting is first stored, and each read of one looks for it so;
+// the folder changes seldom. A listing is kept with the folder's stamp and answers while a stat
+// of the folder shows that stamp, and only when it was made safely after the folder's last
+// change and the folder did not change while it was read (runtime/file_stamp.h).
+class FolderListings {
+ public:
+  // The first name in `dir`, in the order the folder lists them, that equals `wanted` ignoring
+  // case.
+  std::optional<std::string> SameNameIn(const std::filesystem::path& dir, std::string_view wanted) {
+    struct stat before {};
+    const bool seen = ::stat(dir.c_str(), &before) == 0;
+    if (seen) {
+      std::lock_guard lock(mutex_);
+      auto it = kept_.find(dir.native());
+      if (it != kept_.end() && it->second.stamp == FileStamp::Of(before))
+        return First(it->second.names, wanted);
+    }
+    // Taken before the listing: a time safely before it is safely before any change made later.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      names.push_back(it->path().filename().string());
+    }
+    struct stat after {};
+    if (seen && !ec && StampSettled(before, now) && ::stat(dir.c_str(), &after) == 0 &&
+        FileStamp::Of(after) == FileStamp::Of(before)) {
+      std::lock_guard lock(mutex_);
+      if (kept_.size() >= kMost) kept_.clear();
+      kept_[dir.native()] = Listing{FileStamp::Of(before), names};
+    }
+    return First(names, wanted);
+  }
+
+ private:
+  // The settings folder, the data folder and a few more.
+  static constexpr std::size_t kMost = 16;
+  struct Listing {
+    FileStamp stamp;
+    std::vector<std::string> names;
+  };
+
+  static std::optional<std::string> First(const std::vector<std::string>& names,
+                                          std::string_view wanted) {
+    for (const std::string& name : names) {
+      if (SameName(name, wanted)) return name;
+    }
+    return std::nullopt;
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, Listing> kept_;
+};
+
+// Left in place at exit, as the read memo below is.
+FolderListings& Listings() {
+  static FolderListings* listings = new FolderListings;
+  return *listings;
+}
+
 // A file in dir whose name equals `name` ignoring case, when the exact one does not exist.
 // `looked` (when given) keeps what the look at the exact name saw.
 std::filesystem::path MatchCase(const std::filesystem::path& path, IniFile::Looked* looked) {
@@ -382,14 +448,10 @@ std::filesystem::path MatchCase(const std::filesystem::path& path, IniFile::Look
     return path;
   }
   const bool missing = errno == ENOENT || errno == ENOTDIR;
-  std::error_code ec;
   const std::filesystem::path dir =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const std::string wanted = path.filename().string();
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (SameName(it->path().filename().string(), wanted))
-      return path.has_parent_path() ? it->path() : it->path().filename();
-  }
+  if (std::optional<std::string> found = Listings().SameNameIn(dir, path.filename().string()))
+    return path.has_parent_path() ? dir / *found : std::filesystem::path(*found);
   if (looked && missing) looked->sight = Sight::Missing;
   return path;
 }

@@ -120,6 +120,34 @@ TEST_F(IniFileTest, NamesResolveToCurrentUserOrGivenFolder) {
   EXPECT_EQ(GETINI("path", "data", "", ".\\PATHS.INI"), "/d");
 }
 
+// A settings file that is not there is looked for in every case at each read; a file made later
+// in any case, renamed or taken away is seen by the next read, also once the folder has aged and
+// its listing is kept.
+TEST_F(IniFileTest, AMissingFileIsLookedForAgainOnceItsFolderChanges) {
+  const fs::path folder = root_ / "late";
+  fs::create_directories(folder);
+  Age(folder);
+  const std::string name = (folder / "Late.ini").string();
+  EXPECT_EQ(GETINI("S", "K", "none", name), "none");
+  EXPECT_EQ(GETINI("S", "K", "none", name), "none");
+  WriteFile(folder / "LATE.INI", "[S]\nK=made\n");
+  EXPECT_EQ(GETINI("S", "K", "none", name), "made");
+  Age(folder);
+  EXPECT_EQ(GETINI("S", "K", "none", name), "made");
+  fs::rename(folder / "LATE.INI", folder / "late.INI");
+  EXPECT_EQ(GETINI("S", "K", "none", name), "made");
+  Age(folder);
+  EXPECT_EQ(GETINI("S", "K", "none", name), "made");
+  fs::remove(folder / "late.INI");
+  EXPECT_EQ(GETINI("S", "K", "none", name), "none");
+  // The same in the settings folder, for a name without a folder.
+  fs::create_directories(UserFolder(""));
+  Age(UserFolder(""));
+  EXPECT_EQ(GETINI("S", "K", "none", "Later.ini"), "none");
+  WriteFile(UserFolder("LATER.ini"), "[S]\nK=kept\n");
+  EXPECT_EQ(GETINI("S", "K", "none", "Later.ini"), "kept");
+}
+
 TEST_F(IniFileTest, ReadsIgnoringCaseAndFallsBackToDefault) {
   WriteFile(Cwd("a.ini"),
             "; leading comment\n"
