@@ -8,8 +8,12 @@
 //
 // Runs on the display in $DISPLAY (bench/desktop_session.sh makes one with a window manager and
 // a tray host) and starts the VX beside this program, or the one $VX_PROGRAM names. With
-// VX_BENCH_PAIRS set, BM_StartBesideQtTwin prints each start: its time to the frame and the
-// processor time its running threads had by then.
+// VX_BENCH_PAIRS set, BM_StartBesideQtTwin prints each start: its time to the frame, the
+// processor time its running threads had by then and their time queued for a processor, the
+// GUI thread's time waiting (neither running nor queued: for the display server, a lock or a
+// file), the process's page faults, and each running thread's share. Run under
+// `taskset -c 0-1`, the whole session on two processors, it shows a start on a small machine,
+// where the program's own threads take their processor time from the frame's making.
 //
 // `bench_start_to_frame --task-folder FOLDER TASKS` only makes FOLDER a data folder holding
 // TASKS tasks, for bench/idle_cpu.sh.
@@ -21,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -103,6 +108,8 @@ struct Started {
   double cpu_ms = 0, wait_ms = 0;          // once the frame was found: ReadSchedStat
   double gui_cpu_ms = 0, gui_wait_ms = 0;  // the main (GUI) thread's share of those
   int threads = 0;
+  long minor_faults = 0, major_faults = 0;  // the whole process's, once the frame was found
+  std::string per_thread;                   // each running thread: "name cpu/runqueue" in ms
 };
 
 // The processor time the process's threads that still run have had so far, and their time
@@ -112,6 +119,12 @@ void ReadSchedStat(Started& s) {
     std::ifstream in(task.path() / "schedstat");
     double run = 0, wait = 0;
     if (in >> run >> wait) {
+      std::ifstream comm(task.path() / "comm");
+      std::string name;
+      std::getline(comm, name);
+      char figures[48];
+      std::snprintf(figures, sizeof figures, " %.1f/%.1f", run / 1e6, wait / 1e6);
+      s.per_thread += (s.per_thread.empty() ? "" : ", ") + name + figures;
       if (task.path().filename() == std::to_string(s.pid)) {
         s.gui_cpu_ms = run / 1e6;
         s.gui_wait_ms = wait / 1e6;
@@ -120,6 +133,17 @@ void ReadSchedStat(Started& s) {
       s.wait_ms += wait / 1e6;
       ++s.threads;
     }
+  }
+  // Fields 10 and 12 of the process's stat, counted after the name in parentheses (which may
+  // hold spaces): its page faults that needed no read and those that did.
+  std::ifstream stat("/proc/" + std::to_string(s.pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  for (int index = 3; fields >> field; ++index) {
+    if (index == 10) s.minor_faults = std::stol(field);
+    if (index == 12) s.major_faults = std::stol(field);
   }
 }
 
@@ -310,12 +334,16 @@ void StartsBesideTheTwin(benchmark::State& state, const std::string& ours_progra
   auto start = [&](const fs::path& folder, const std::string& program, const char* who) {
     const Started started = StartVx(display, folder.string(), program);
     test::EndWithin(started.pid, std::chrono::seconds(20), status);
-    if (std::getenv("VX_BENCH_PAIRS"))
+    if (std::getenv("VX_BENCH_PAIRS")) {
+      const double ms = started.seconds_to_frame * 1000;
       std::fprintf(stderr,
                    "  %s %.1f ms: cpu %.1f ms, runqueue %.1f ms, %d threads; GUI thread cpu %.1f "
-                   "ms, runqueue %.1f ms\n",
-                   who, started.seconds_to_frame * 1000, started.cpu_ms, started.wait_ms,
-                   started.threads, started.gui_cpu_ms, started.gui_wait_ms);
+                   "ms, runqueue %.1f ms, waiting %.1f ms; %ld page faults (%ld read)\n    %s\n",
+                   who, ms, started.cpu_ms, started.wait_ms, started.threads, started.gui_cpu_ms,
+                   started.gui_wait_ms, ms - started.gui_cpu_ms - started.gui_wait_ms,
+                   started.minor_faults + started.major_faults, started.major_faults,
+                   started.per_thread.c_str());
+    }
     return started.seconds_to_frame;
   };
   for (auto _ : state) {

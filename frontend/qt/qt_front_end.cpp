@@ -5,8 +5,11 @@
 #include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "frontend/qt/desktop_clipboard.h"
 #include "frontend/qt/named_icons.h"
@@ -15,8 +18,36 @@
 #include "frontend/qt/rich_clipboard.h"
 #include "platform/x11_tray_host.h"
 #include "runtime/window/dialogs.h"
+#include "runtime/window/frame_on_screen.h"
 
 namespace vx::qt {
+namespace {
+
+// Says when `window` is first drawn on the screen (the window manager has framed and mapped it
+// and the display server has asked for its contents), then lets go of it. It goes with the
+// window should that never come.
+class FirstExposure : public QObject {
+ public:
+  FirstExposure(QWindow* window, std::function<void()> exposed)
+      : QObject(window), exposed_(std::move(exposed)) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+      watched->removeEventFilter(this);
+      exposed_();
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> exposed_;
+};
+
+}  // namespace
 
 long DefaultAnswer(const Request& request) {
   if (request.kind != Request::Kind::Message) return 0;
@@ -42,7 +73,13 @@ QtFrontEnd::QtFrontEnd() {
   // and from another program that the first window need not wait for. A start that shows no
   // window reads it a moment later. The model's readers wait for that read meanwhile.
   ClipboardFirstReadPending(true);
-  QTimer::singleShot(kFirstClipboardReadAtTheLatest, this, [this] { ReadFirstClipboard(); });
+  // The rest of the program's start waits for its frame to be drawn on the screen, or for as
+  // long as the clipboard's first read would: a start that shows no frame goes on then.
+  FrameOnScreenPending(true);
+  QTimer::singleShot(kFirstClipboardReadAtTheLatest, this, [this] {
+    FrameOnScreenPending(false);
+    ReadFirstClipboard();
+  });
 }
 
 void QtFrontEnd::FollowDesktopClipboard() {
@@ -70,6 +107,7 @@ QtFrontEnd::~QtFrontEnd() {
   tray_host_watch_.reset();          // its thread calls in no more
   holder_question_.reset();          // nor does the question to the clipboard's holder
   ClipboardFirstReadPending(false);  // no read is waited for any more
+  FrameOnScreenPending(false);       // nor a frame
   ClipboardChanged(CLIPBOARD());     // nothing is read from a desktop clipboard no longer followed
   AnswerOpenRequests();
   for (auto& [id, tray] : trays_) delete tray.icon;
@@ -187,6 +225,14 @@ void QtFrontEnd::Apply(const ModelMessage& m) {
           w, &QtWindow::Appeared, this,
           [this, id = m.window] {
             if (QtWindow* shown = Window(id); shown && shown->IsFrame()) {
+              // The rest of the start waits until the frame is drawn on the screen, unless it
+              // has started minimised or hidden.
+              if (QWindow* handle = shown->windowHandle();
+                  handle && shown->isVisible() && !shown->isMinimized() && !handle->isExposed()) {
+                new FirstExposure(handle, [] { FrameOnScreenPending(false); });
+              } else {
+                FrameOnScreenPending(false);
+              }
               ApplyHeldBack();
               AppearAfterFrame();
             }

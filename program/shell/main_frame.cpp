@@ -61,6 +61,7 @@
 #include "runtime/text_functions.h"
 #include "runtime/threads.h"
 #include "runtime/window/dialogs.h"
+#include "runtime/window/frame_on_screen.h"
 
 namespace vx {
 namespace {
@@ -195,15 +196,17 @@ Level MainFrame::Init() {
   // An end of the session since the program started, before this watch stood, ends it now.
   if (StopWatchingStartUpSession()) window().Post(EVENT_EndSession);
   // The frame goes on the screen as it stands now, with its title, menus and bars; its tables,
-  // the tray, the hot keys and the windows the user starts with are set up right after, before
-  // the frame takes any input. Each of them reads or makes tables (all of them, the first time
-  // a data folder is used), talks to the display or starts a thread, which would otherwise keep
-  // the frame from the screen that long.
+  // the tray, the hot keys and the windows the user starts with are set up once it is drawn on
+  // the screen, before the frame takes any input. Each of them reads or makes tables (all of
+  // them, the first time a data folder is used), talks to the display or starts a thread, which
+  // would otherwise keep the frame from the screen that long, or, done beside the frame's
+  // making, take processors and the display server's attention from it.
   window().WhenIdle([this, tray_tip] { FinishStart(tray_tip); });
   return Level_Benign;
 }
 
 void MainFrame::FinishStart(const std::string& tray_tip) {
+  WaitForFrameOnScreen();
   OpenFrameFiles();
   files_opened_ = true;
   start_burst_.reset();

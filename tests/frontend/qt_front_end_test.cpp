@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -43,6 +44,7 @@
 #include "runtime/fixed_string.h"
 #include "runtime/threads.h"
 #include "runtime/window/dialogs.h"
+#include "runtime/window/frame_on_screen.h"
 #include "runtime/window/tray_icon.h"
 #include "runtime/window/window.h"
 #include "tests/frontend/qt_test_support.h"
@@ -439,6 +441,35 @@ TEST(QtFrontEnd, AWindowReadyForAFrameThatClosesBeforeItStandsStillAppears) {
     gShortFrameSeen = true;
   });
   EXPECT_EQ(status, 0);
+}
+
+// The rest of a start waits for the frame to be drawn on the screen: once the wait is over, the
+// display has asked for the frame's contents. A program without a frame waits for nothing.
+TEST(QtFrontEnd, TheFramesFirstDrawingLetsTheRestOfTheStartGoOn) {
+  REQUIRE_QT_DISPLAY();
+  std::atomic<bool> waited{false}, on_screen{false}, exposed{false};
+  const int status = RunAsUser(
+      [&] {
+        Window frame("Drawn Frame");
+        frame.Set(Prop::Frame, true);
+        frame.Button("&Run");
+        frame.Open();
+        frame.WhenIdle([&] {
+          on_screen = WaitForFrameOnScreen(std::chrono::seconds(5));
+          const RuntimeUnlocked unlocked;
+          OnGui([&] {
+            qt::QtWindow* shown = ShownWindow("Drawn Frame");
+            exposed = shown && shown->windowHandle() && shown->windowHandle()->isExposed();
+          });
+          waited = true;
+        });
+        while (frame.Accept()) {
+        }
+      },
+      [&] { WaitFor([&] { return waited.load(); }); });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(on_screen) << "the frame was not on the screen within 5 s";
+  EXPECT_TRUE(exposed) << "the wait ended before the frame was drawn";
 }
 
 // The program starts while the application is still being made: a question it asks before it
