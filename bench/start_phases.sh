@@ -14,17 +14,7 @@
 #   bench/start_phases.sh [BUILD_DIR] [DISPLAY_NUMBER]     (default build-rel, display 94)
 # Environment: RUNS (3), the benchmark runs recorded, 13 starts of each program a run.
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$(cd "${1:-$root/build-rel}" && pwd)"
-number="${2:-94}"
-
-if [ "$(id -u)" != 0 ] || ! command -v perf >/dev/null; then
-  echo "start_phases.sh: needs root and perf (apt-get install linux-perf)" >&2
-  exit 1
-fi
-if [ "${VX_IN_SESSION:-}" != 1 ]; then
-  exec env VX_IN_SESSION=1 "$root/bench/desktop_session.sh" "$number" "$0" "$build" "$number"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/perf_session.sh" 94 "$@"
 
 work="$(mktemp -d /tmp/vx-start-phases-XXXXXX)"
 recorder=""
