@@ -74,8 +74,7 @@ for events in sorted(glob.glob(sys.argv[1] + "/run*.events")):
             if "comm=Xvfb" in rest and pid in window and tid == pid:
                 who, begin, end = window[pid]
                 if begin <= when <= end:
-                    prev_cpu = int(re.search(r"target_cpu=(\d+)", rest)[1])
-                    pending = (who, pid, when, running.get(prev_cpu, (None, 0)))
+                    pending = (who, pid, when, dict(running))
             continue
         if event != "sched:sched_switch":
             continue
@@ -96,11 +95,14 @@ for events in sorted(glob.glob(sys.argv[1] + "/run*.events")):
                         else "other processes")
                 per_start[next_tid][kind] += 1000 * (min(when, end) - since)
         if pending and following[1] == "Xvfb":
-            who, pid, since, (blocker_comm, blocker_tid) = pending
+            who, pid, since, running_then = pending
             micro = 1e6 * (when - since)
             server[who].append(micro)
-            # One of VX's own threads other than the GUI thread (the twin's do not run then).
-            if micro > 200 and who == "VX" and blocker_comm == "VX" and blocker_tid != pid:
+            # The server took over its processor from one of VX's own threads (not the GUI
+            # thread) that had held it since the server was woken: it queued behind that thread.
+            holder = (prev[1], prev_tid)
+            if (micro > 200 and who == "VX" and prev[1] == "VX" and prev_tid != pid
+                    and running_then.get(cpu) == holder):
                 behind_own[who] += micro / 1000
             pending = None
     for pid, kinds in per_start.items():
