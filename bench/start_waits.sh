@@ -33,6 +33,10 @@ done
 python3 - "$work" <<'EOF'
 import collections, glob, re, statistics, sys
 
+# Who woke the GUI thread, in the order they are printed.
+REPLIES, SERVER, OWN, OTHERS = ("X replies (Qt's event thread)", "the X server",
+                                "the program's own threads", "other processes")
+KINDS = (REPLIES, SERVER, OWN, OTHERS)
 line_re = re.compile(r"^\s*(\S.*?)\s+(\d+)/(\d+)\s+\[(\d+)\]\s+([\d.]+):\s+(\S+):\s*(.*)$")
 waits = {w: collections.defaultdict(list) for w in ("VX", "twin")}   # waker kind -> ms per start
 server = {w: [] for w in ("VX", "twin")}                             # latencies in microseconds
@@ -89,10 +93,8 @@ for events in sorted(glob.glob(sys.argv[1] + "/run*.events")):
             since = asleep.pop(next_tid)
             if begin <= since <= end:
                 waker, waker_pid = woken_by.get(next_tid, ("?", 0))
-                kind = ("X replies (Qt's event thread)" if waker == "QXcbEventQueue"
-                        else "the X server" if waker == "Xvfb"
-                        else "the program's own threads" if waker_pid == next_tid
-                        else "other processes")
+                kind = (REPLIES if waker == "QXcbEventQueue" else SERVER if waker == "Xvfb"
+                        else OWN if waker_pid == next_tid else OTHERS)
                 per_start[next_tid][kind] += 1000 * (min(when, end) - since)
         if pending and following[1] == "Xvfb":
             who, pid, since, running_then = pending
@@ -107,8 +109,7 @@ for events in sorted(glob.glob(sys.argv[1] + "/run*.events")):
             pending = None
     for pid, kinds in per_start.items():
         who = window[pid][0]
-        for kind in ("X replies (Qt's event thread)", "the X server", "the program's own threads",
-                     "other processes"):
+        for kind in KINDS:
             waits[who][kind].append(kinds.get(kind, 0.0))
 
 def median(values):
@@ -117,8 +118,7 @@ def median(values):
 print("the GUI thread asleep, median ms a start, over %d starts of VX and %d of the twin"
       % (starts["VX"], starts["twin"]))
 print("%-34s %8s %8s %8s" % ("woken by", "VX", "twin", "VX-twin"))
-for kind in ("X replies (Qt's event thread)", "the X server", "the program's own threads",
-             "other processes"):
+for kind in KINDS:
     vx, twin = median(waits["VX"][kind]), median(waits["twin"][kind])
     print("%-34s %8.2f %8.2f %+8.2f" % (kind, vx, twin, vx - twin))
 print()
